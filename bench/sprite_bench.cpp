@@ -1,0 +1,184 @@
+// Sprite benchmark: N textured 16 x 16 sprites per frame with random position,
+// rotation, colour and alpha, drawn through our drawing layer and through
+// SDL_Renderer in the same run. Prints ms per frame and the largest N that
+// holds 60 frames a second for each.
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/common/pngio.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "platform/sdl/gl_renderer.h"
+
+int GameMain() { return 0; }
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768, kSprite = 16;
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+
+struct Sprite {
+  float x, y, rot;
+  std::uint8_t r, g, b, a;
+};
+
+std::vector<Sprite> sprites;
+
+void MakeSprites(std::size_t n) {
+  std::mt19937 rng(4660);
+  std::uniform_real_distribution<float> ux(0, kWidth - kSprite), uy(0, kHeight - kSprite), ur(0, 360);
+  std::uniform_int_distribution<int> uc(0, 255), ua(64, 255);
+  sprites.resize(n);
+  for (Sprite& s : sprites)
+    s = Sprite{ux(rng), uy(rng), ur(rng), static_cast<std::uint8_t>(uc(rng)), static_cast<std::uint8_t>(uc(rng)),
+               static_cast<std::uint8_t>(uc(rng)), static_cast<std::uint8_t>(ua(rng))};
+}
+
+// A soft round blob with an alpha edge, so texturing and blending both work.
+std::vector<std::uint8_t> SpritePixels() {
+  std::vector<std::uint8_t> px(kSprite * kSprite * 4);
+  for (int y = 0; y < kSprite; ++y)
+    for (int x = 0; x < kSprite; ++x) {
+      float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 7.5f;
+      float d = std::sqrt(dx * dx + dy * dy) / 8.0f;
+      std::uint8_t* p = &px[static_cast<std::size_t>(y * kSprite + x) * 4];
+      p[0] = p[1] = p[2] = static_cast<std::uint8_t>(255 - 100 * std::min(d, 1.0f));
+      p[3] = static_cast<std::uint8_t>(d >= 1 ? 0 : 255 * (1 - d * d));
+    }
+  return px;
+}
+
+// Average ms per frame of drawing n sprites, presenting at once.
+double Measure(const std::function<void(int)>& frame, int n) {
+  for (int i = 0; i < 3; ++i) frame(n);
+  int frames = 0;
+  auto start = std::chrono::steady_clock::now();
+  double ms = 0;
+  do {
+    frame(n);
+    ++frames;
+    ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  } while (ms < 500 && frames < 60);
+  return ms / frames;
+}
+
+int LargestAt60(const std::function<void(int)>& frame) {
+  int lo = 0, hi = 1000;
+  while (Measure(frame, hi) <= kFrameBudgetMs) {
+    lo = hi;
+    hi *= 2;
+    if (hi > static_cast<int>(sprites.size())) {
+      MakeSprites(static_cast<std::size_t>(hi));
+    }
+  }
+  while (hi - lo > std::max(100, lo / 100)) {
+    int mid = (lo + hi) / 2;
+    if (Measure(frame, mid) <= kFrameBudgetMs)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+const int kCounts[] = {1000, 5000, 20000, 50000};
+
+struct Result {
+  double ms[4];
+  int at60;
+};
+
+Result Run(const char* name, const std::function<void(int)>& frame) {
+  Result r{};
+  for (int i = 0; i < 4; ++i) {
+    r.ms[i] = Measure(frame, kCounts[i]);
+    std::printf("%-14s N=%6d  %8.2f ms/frame\n", name, kCounts[i], r.ms[i]);
+    std::fflush(stdout);
+  }
+  r.at60 = LargestAt60(frame);
+  std::printf("%-14s largest N at 60 fps: %d\n", name, r.at60);
+  std::fflush(stdout);
+  return r;
+}
+
+}  // namespace
+
+int main() {
+  MakeSprites(50000);
+  std::vector<std::uint8_t> px = SpritePixels();
+  const std::string png = (std::filesystem::temp_directory_path() / "sprite_bench_blob.png").string();
+  if (!EncodePNGFile(png, kSprite, kSprite, px.data(), 9)) {
+    std::fprintf(stderr, "cannot write %s\n", png.c_str());
+    return 1;
+  }
+
+  if (!Graphics(kWidth, kHeight, 0)) {
+    std::fprintf(stderr, "no display (run under Xvfb: bench/run.sh)\n");
+    return 1;
+  }
+  int image = LoadImage(png, FILTEREDIMAGE);
+  std::remove(png.c_str());
+  if (!image) return 1;
+  auto ours = [image](int n) {
+    Cls();
+    SetBlend(ALPHABLEND);
+    for (int i = 0; i < n; ++i) {
+      const Sprite& s = sprites[static_cast<std::size_t>(i)];
+      SetRotation(s.rot);
+      SetColor(s.r, s.g, s.b);
+      SetAlpha(static_cast<float>(s.a) / 255.0f);
+      DrawImage(image, s.x, s.y);
+    }
+    Flip(0);
+  };
+  std::printf("OpenGL: %s\n", reinterpret_cast<const char*>(gfx::gl.GetString(GL_RENDERER)));
+  Result mine = Run("drawing layer", ours);
+  EndGraphics();
+
+  SDL_Window* win = SDL_CreateWindow("SDL_Renderer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                                     kHeight, SDL_WINDOW_SHOWN);
+  SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  if (!ren) {
+    std::fprintf(stderr, "SDL_Renderer: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(ren, &info);
+  std::printf("SDL_Renderer driver: %s\n", info.name);
+  SDL_Texture* tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kSprite, kSprite);
+  SDL_UpdateTexture(tex, nullptr, px.data(), kSprite * 4);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  auto theirs = [ren, tex](int n) {
+    SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
+    SDL_RenderClear(ren);
+    for (int i = 0; i < n; ++i) {
+      const Sprite& s = sprites[static_cast<std::size_t>(i)];
+      SDL_SetTextureColorMod(tex, s.r, s.g, s.b);
+      SDL_SetTextureAlphaMod(tex, s.a);
+      SDL_FRect dst{s.x, s.y, kSprite, kSprite};
+      SDL_RenderCopyExF(ren, tex, nullptr, &dst, s.rot, nullptr, SDL_FLIP_NONE);
+    }
+    SDL_RenderPresent(ren);
+  };
+  Result sdl = Run("SDL_Renderer", theirs);
+  SDL_DestroyTexture(tex);
+  SDL_DestroyRenderer(ren);
+  SDL_DestroyWindow(win);
+
+  for (int i = 0; i < 4; ++i)
+    std::printf("N=%6d  drawing layer %.2f ms, SDL_Renderer %.2f ms, %.1fx faster\n", kCounts[i], mine.ms[i],
+                sdl.ms[i], sdl.ms[i] / mine.ms[i]);
+  std::printf("largest N at 60 fps: drawing layer %d, SDL_Renderer %d, ratio %.1f\n", mine.at60, sdl.at60,
+              sdl.at60 > 0 ? static_cast<double>(mine.at60) / sdl.at60 : 0.0);
+  return 0;
+}

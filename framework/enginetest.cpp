@@ -1,0 +1,90 @@
+// Engine test: how many sprites this machine draws per frame at the target
+// rate; sizes the sprite budget each time the display mode is applied.
+#include "framework/framework.h"
+#include "platform/draw.h"
+#include "platform/random.h"
+#include "platform/text.h"
+#include "shell/globals.h"
+#include "shell/shell.h"
+
+namespace {
+
+void DrawTestFrame(int sprites, int size) {
+  CLS3d(1);
+
+  // Stripe background, as behind the title screen.
+  ResetDraw();
+  SetRot(-45);
+  float stripe = 50;
+  for (int k = 0; 10 * k <= VScrh; ++k) {
+    stripe += 0.5f;
+    SetCol(0, 0, stripe);
+    DrawRect(-100, static_cast<float>(30 * k), static_cast<float>(VScrw + 1800), 30);
+  }
+
+  ResetDraw();
+  SetSize(1.5f);
+  if (logo != 0) DrawImage(logo, 0.3f * VScrw, 0.3f * VScrh, 0);
+  if (BrimmelLogo != 0) DrawImage(BrimmelLogo, 0.7f * VScrw, 0.7f * VScrh, 0);
+
+  // Invisible sprites straight through the platform: not budgeted, not gated
+  // by frame skip. The random draws keep their order even without the sheet.
+  SetSize(1);
+  for (int i = 0; i <= sprites; ++i) {
+    SetRot(static_cast<float>(Rand(1, 360)));
+    SetCol(0, 0, 0, 0);
+    SetSize(static_cast<float>(size));
+    const int y = Rand(1, VScrh);
+    const int x = Rand(1, VScrw);
+    if (CommonIcons != 0) DrawImage(CommonIcons, static_cast<float>(x), static_cast<float>(y), 0);
+  }
+
+  fps(250, 0, 0);
+}
+
+}  // namespace
+
+int AimFor(int target, int size) {
+  DebugMode = 0;
+  if (Options[7] == 1) target = 30;
+  UseFPS = target;
+  DrawMax[1] = 500;
+  DrawMax[2] = 500;
+  DrawMax[3] = 250;
+  int lastGood = 0;
+  Debug("Starting Engine Test");
+  Debug("Aiming for " + Str(target) + "," + Str(size));
+
+  for (int n = 500; n <= 20000; n += 500) {
+    for (int frame = 1; frame <= 8; ++frame) DrawTestFrame(n, size);
+    const int reading = FramesPerSec;
+    if (n > 500 && reading >= target - 2) lastGood = n;
+    if (n > 500 && reading <= target - 2) break;
+  }
+
+  Debug("Test Complete");
+  // lastGood is a multiple of 500, so these are exact fifths.
+  DrawMax[1] = lastGood * 2 / 5;
+  DrawMax[2] = lastGood * 2 / 5;
+  DrawMax[3] = lastGood / 5;
+  Debug("");
+  Debug("Engine Test Results");
+  Debug("");
+  Debug("\tMaximum Sprites Allowed for " + Str(target) + " Frames Per Second");
+  Debug("\tMain sprites : " + Str(DrawMax[1]));
+  Debug("\tGlowy Sprites : " + Str(DrawMax[2]));
+  Debug("\tParticles : " + Str(DrawMax[3]));
+  Debug("");
+
+  if (DrawMax[1] < 1000) {
+    DrawMax[1] = 1000;
+    UseFPS = 30;
+    Options[7] = 1;  // slow machine: frame skip on
+  }
+  if (DrawMax[2] < 500) DrawMax[2] = 500;
+  if (DrawMax[3] < 250) DrawMax[3] = 250;
+  if (UseFPS == 30) Debug("Settings Overwritten, Set to Default Lower Limits at 30fps.");
+  Debug("");
+  DebugMode = 0;
+  return 0;
+}

@@ -1,0 +1,59 @@
+// Software mixing of one voice into a stereo float buffer.
+#include "audio_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+float Clamp(float v, float lo, float hi) {
+  if (std::isnan(v)) return 0;
+  return std::min(hi, std::max(lo, v));
+}
+
+}  // namespace
+
+float MixClampVolume(float v) { return Clamp(v, 0, 1); }
+float MixClampPan(float p) { return Clamp(p, -1, 1); }
+float MixClampRate(float r) { return Clamp(r, 0, 64); }
+
+void MixPanGains(float volume, float pan, float& left, float& right) {
+  left = volume * std::min(1.0f, 1.0f - pan);
+  right = volume * std::min(1.0f, 1.0f + pan);
+}
+
+bool MixVoiceInto(MixVoice& v, float* out, int frames, int outRate) {
+  const MixSound* s = v.sound.get();
+  if (!s || outRate <= 0) return false;
+  const int total = s->Frames();
+  if (total <= 0) return false;
+  if (v.pos >= total && !s->loop) return false;
+  if (v.rate <= 0) return true;  // a silent channel holds its place
+
+  const double step = static_cast<double>(v.rate) * s->rate / outRate;
+  float gl, gr;
+  MixPanGains(v.volume, v.pan, gl, gr);
+  const float* data = s->samples.data();
+  const int ch = s->channels;
+
+  for (int f = 0; f < frames; ++f) {
+    if (v.pos >= total) {
+      if (!s->loop) return false;
+      v.pos = std::fmod(v.pos, static_cast<double>(total));
+    }
+    int i = static_cast<int>(v.pos);
+    float frac = static_cast<float>(v.pos - i);
+    // The frame after the last is silence, or the start again when looping.
+    int j = i + 1;
+    bool haveNext = j < total || s->loop;
+    if (j >= total) j = 0;
+    float l0 = data[i * ch], r0 = data[i * ch + ch - 1];
+    float l1 = haveNext ? data[j * ch] : 0.0f, r1 = haveNext ? data[j * ch + ch - 1] : 0.0f;
+    float l = l0 + (l1 - l0) * frac;
+    float r = r0 + (r1 - r0) * frac;
+    out[2 * f] += l * gl;
+    out[2 * f + 1] += r * gr;
+    v.pos += step;
+  }
+  return v.pos < total || s->loop;
+}

@@ -1,0 +1,259 @@
+// Display modes, the window and its GL context, virtual resolution, Flip.
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/input.h"
+#include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/sdl_state.h"
+#include "platform/sdl/sdl_window.h"
+
+// The input side defines these; weak references keep the graphics files
+// linkable on their own (the real-window tests link nothing else).
+extern std::string AppTitle __attribute__((weak));
+int MouseX() __attribute__((weak));
+int MouseY() __attribute__((weak));
+void MoveMouse(int x, int y) __attribute__((weak));
+void sdl_PumpEvents() __attribute__((weak));
+
+__attribute__((weak)) void sdl_OnDisplayClosed() {}
+
+namespace gfx {
+
+DisplayState display;
+
+namespace {
+
+struct ModeList {
+  bool read = false;
+  std::vector<GraphicsMode> modes;
+};
+ModeList modeList;
+
+void AddMode(const GraphicsMode& m) {
+  if (modeList.modes.size() >= 1024) return;
+  for (const GraphicsMode& o : modeList.modes)
+    if (o.width == m.width && o.height == m.height && o.depth == m.depth && o.hertz == m.hertz)
+      return;
+  modeList.modes.push_back(m);
+}
+
+GraphicsMode FromSDL(const SDL_DisplayMode& d) {
+  // Bits as stored: a 24-bit colour screen holds 32 bits per pixel. A driver
+  // that cannot tell the refresh rate (Xvfb, some X servers) reports 0; the
+  // game asks for 60 Hz, which is what such a screen gives.
+  return GraphicsMode{d.w, d.h, static_cast<int>(SDL_BYTESPERPIXEL(d.format)) * 8,
+                      d.refresh_rate ? d.refresh_rate : 60};
+}
+
+void ReadModes() {
+  if (modeList.read) return;
+  modeList.read = true;
+  if (!EnsureVideo()) return;
+  int n = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < n; ++i) {
+    SDL_DisplayMode d;
+    if (SDL_GetDisplayMode(0, i, &d) != 0) continue;
+    GraphicsMode m = FromSDL(d);
+    if (m.depth >= 16) AddMode(m);
+  }
+  SDL_DisplayMode desk;
+  if (SDL_GetDesktopDisplayMode(0, &desk) != 0) return;
+  GraphicsMode dm = FromSDL(desk);
+  if (dm.depth < 16) return;
+  AddMode(dm);
+  // Windowed play needs sizes below the desktop, and a virtual X server (or a
+  // desktop without mode switching) lists only its own size. So the common
+  // window sizes that fit on the desktop are listed too, at its depth and rate;
+  // in a window any of them opens.
+  static const int kWindowSizes[][2] = {{640, 480},   {800, 600},   {1024, 768},  {1152, 864},
+                                        {1280, 720},  {1280, 800},  {1280, 960},  {1280, 1024},
+                                        {1366, 768},  {1440, 900},  {1600, 900},  {1600, 1200},
+                                        {1680, 1050}, {1920, 1080}, {1920, 1200}, {2560, 1440}};
+  for (const auto& s : kWindowSizes)
+    if (s[0] <= dm.width && s[1] <= dm.height) AddMode(GraphicsMode{s[0], s[1], dm.depth, dm.hertz});
+}
+
+}  // namespace
+
+bool EnsureVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+bool EnsureContext() {
+  if (display.context) return true;
+  if (display.contextFailed || !EnsureVideo()) {
+    display.contextFailed = true;
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  display.hidden =
+      SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (display.hidden) display.context = SDL_GL_CreateContext(display.hidden);
+  if (!display.context || SDL_GL_MakeCurrent(display.hidden, display.context) != 0 ||
+      !RendererInit()) {
+    if (display.context) SDL_GL_DeleteContext(display.context);
+    if (display.hidden) SDL_DestroyWindow(display.hidden);
+    display.context = nullptr;
+    display.hidden = nullptr;
+    display.contextFailed = true;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace gfx
+
+using gfx::display;
+
+SDL_Window* sdl_Window() { return display.window; }
+
+int CountGraphicsModes() {
+  gfx::ReadModes();
+  return static_cast<int>(gfx::modeList.modes.size());
+}
+
+GraphicsMode GetGraphicsMode(int index) {
+  gfx::ReadModes();
+  if (index < 0 || index >= static_cast<int>(gfx::modeList.modes.size())) return GraphicsMode{};
+  return gfx::modeList.modes[static_cast<std::size_t>(index)];
+}
+
+bool GraphicsModeExists(int width, int height, int depth, int hertz) {
+  gfx::ReadModes();
+  return std::any_of(gfx::modeList.modes.begin(), gfx::modeList.modes.end(),
+                     [&](const GraphicsMode& m) {
+                       return (width == 0 || m.width == width) && (height == 0 || m.height == height) &&
+                              (depth == 0 || m.depth == depth) && (hertz == 0 || m.hertz == hertz);
+                     });
+}
+
+void SetGraphicsDriver(int, int) {}
+
+bool Graphics(int width, int height, int depth, int hertz, int flags) {
+  (void)hertz;
+  (void)flags;
+  EndGraphics();
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
+  if (!gfx::EnsureContext()) return false;
+  const char* title = &AppTitle ? AppTitle.c_str() : "";
+  Uint32 wflags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+  if (depth != 0) wflags |= SDL_WINDOW_FULLSCREEN;
+  SDL_Window* win = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, wflags);
+  if (!win) return false;
+  if (SDL_GL_MakeCurrent(win, display.context) != 0) {
+    SDL_GL_MakeCurrent(display.hidden, display.context);
+    SDL_DestroyWindow(win);
+    return false;
+  }
+  // Pacing is ours (Flip), never the vertical blank's.
+  SDL_GL_SetSwapInterval(0);
+  gfx::RendererBeginDisplay(width, height);
+  if (!gfx::RendererFramebuffer()) {
+    SDL_GL_MakeCurrent(display.hidden, display.context);
+    SDL_DestroyWindow(win);
+    return false;
+  }
+  display.window = win;
+  display.width = width;
+  display.height = height;
+  display.virtualWidth = static_cast<float>(width);
+  display.virtualHeight = static_cast<float>(height);
+  display.nextPacedFlip = 0;
+  gfx::ResetDrawState();
+  return true;
+}
+
+void EndGraphics() {
+  if (!display.window) return;
+  gfx::RendererEndDisplay();
+  SDL_GL_MakeCurrent(display.hidden, display.context);
+  SDL_DestroyWindow(display.window);
+  display.window = nullptr;
+  display.width = display.height = 0;
+  sdl_OnDisplayClosed();
+}
+
+bool GraphicsOpen() { return display.window != nullptr; }
+int GraphicsWidth() { return display.width; }
+int GraphicsHeight() { return display.height; }
+
+void SetVirtualResolution(float width, float height) {
+  if (!(width > 0) || !(height > 0)) return;
+  display.virtualWidth = width;
+  display.virtualHeight = height;
+  if (display.window) gfx::RendererSetProjection(width, height);
+}
+
+float VirtualResolutionWidth() { return display.virtualWidth; }
+float VirtualResolutionHeight() { return display.virtualHeight; }
+
+float VirtualMouseX() {
+  if (!display.window || !MouseX) return 0;
+  return static_cast<float>(MouseX()) * display.virtualWidth / static_cast<float>(display.width);
+}
+
+float VirtualMouseY() {
+  if (!display.window || !MouseY) return 0;
+  return static_cast<float>(MouseY()) * display.virtualHeight / static_cast<float>(display.height);
+}
+
+void MoveVirtualMouse(float x, float y) {
+  if (!display.window || !MoveMouse) return;
+  MoveMouse(static_cast<int>(x * static_cast<float>(display.width) / display.virtualWidth),
+            static_cast<int>(y * static_cast<float>(display.height) / display.virtualHeight));
+}
+
+namespace {
+
+// Sleeps until the next 60 Hz tick; a caller that fell behind starts afresh.
+void PaceTo60() {
+  const std::uint64_t freq = SDL_GetPerformanceFrequency();
+  const std::uint64_t period = freq / 60;
+  std::uint64_t now = SDL_GetPerformanceCounter();
+  if (display.nextPacedFlip == 0 || now > display.nextPacedFlip + period) {
+    display.nextPacedFlip = now + period;
+    return;
+  }
+  while (now < display.nextPacedFlip) {
+    std::uint64_t ms = (display.nextPacedFlip - now) * 1000 / freq;
+    SDL_Delay(ms > 1 ? static_cast<Uint32>(ms - 1) : 0);
+    now = SDL_GetPerformanceCounter();
+  }
+  display.nextPacedFlip += period;
+}
+
+}  // namespace
+
+void Flip(int sync) {
+  if (sync != 0) PaceTo60();
+  if (display.window) {
+    gfx::RendererFlush();
+    int dw = display.width, dh = display.height;
+    SDL_GL_GetDrawableSize(display.window, &dw, &dh);
+    auto& gl = gfx::gl;
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, gfx::RendererFramebuffer());
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.BlitFramebuffer(0, 0, display.width, display.height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
+                       (dw == display.width && dh == display.height) ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(display.window);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, gfx::RendererFramebuffer());
+  }
+  if (sdl_PumpEvents) sdl_PumpEvents();
+}

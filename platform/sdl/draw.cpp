@@ -1,0 +1,548 @@
+// Batched OpenGL renderer and the 2D drawing state and primitives.
+//
+// Every quad (sprite, rectangle, line, glyph) is one instance of a 4-vertex
+// strip; the vertex shader expands it from position, matrix, local rectangle
+// and atlas rectangle. Quads collect in a staging array and go to the GPU in
+// one instanced draw per run of equal atlas page and blend mode.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+
+#include "platform/common/pngio.h"
+#include "platform/draw.h"
+#include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/sdl_state.h"
+
+namespace gfx {
+
+GLFuncs gl;
+DrawState draw;
+
+namespace {
+
+static_assert(sizeof(Instance) == 56, "instance layout is shared with the shader");
+
+constexpr std::size_t kMaxBatch = 1 << 17;
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec4 aMat;
+layout(location = 2) in vec4 aRect;
+layout(location = 3) in vec4 aTex;
+layout(location = 4) in vec4 aCol;
+layout(location = 5) in uint aFlags;
+uniform vec2 uProj;
+out vec2 vTex;
+flat out vec4 vCol;
+flat out uint vFlags;
+void main() {
+  vec2 c = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+  vec2 l = aRect.xy + c * aRect.zw;
+  vec2 p = aPos + vec2(aMat.x * l.x + aMat.z * l.y, aMat.y * l.x + aMat.w * l.y);
+  gl_Position = vec4(p.x * uProj.x - 1.0, 1.0 - p.y * uProj.y, 0.0, 1.0);
+  vTex = mix(aTex.xy, aTex.zw, c);
+  vCol = aCol;
+  vFlags = aFlags;
+}
+)";
+
+const char* kQuadVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aTex;
+layout(location = 2) in vec4 aCol;
+layout(location = 3) in uint aFlags;
+uniform vec2 uProj;
+out vec2 vTex;
+flat out vec4 vCol;
+flat out uint vFlags;
+void main() {
+  gl_Position = vec4(aPos.x * uProj.x - 1.0, 1.0 - aPos.y * uProj.y, 0.0, 1.0);
+  vTex = aTex;
+  vCol = aCol;
+  vFlags = aFlags;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec2 vTex;
+flat in vec4 vCol;
+flat in uint vFlags;
+uniform sampler2D uTex;
+uniform vec2 uInvTex;
+uniform float uAlphaRef;
+out vec4 oColor;
+void main() {
+  vec4 c = vCol;
+  if ((vFlags & 1u) != 0u) {
+    vec2 t = vTex;
+    // Unfiltered images sample the texel centre through the linear atlas.
+    if ((vFlags & 2u) != 0u) t = floor(t) + 0.5;
+    c *= texture(uTex, t * uInvTex);
+  }
+  if (c.a < uAlphaRef) discard;
+  oColor = c;
+}
+)";
+
+const char* kFsSimple = R"(#version 330 core
+in vec2 vTex;
+in vec4 vCol;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+  oColor = texture(uTex, vTex) * vCol;
+}
+)";
+const char* kVsSimple = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aTex;
+layout(location = 2) in vec4 aCol;
+uniform vec2 uProj;
+out vec2 vTex;
+out vec4 vCol;
+void main() {
+  gl_Position = vec4(aPos.x * uProj.x - 1.0, 1.0 - aPos.y * uProj.y, 0.0, 1.0);
+  vTex = aTex * (1.0 / 2048.0);
+  vCol = aCol;
+}
+)";
+
+struct Vertex {
+  float x, y, u, v;
+  std::uint32_t rgba, flags;
+};
+
+struct Renderer {
+  bool ready = false;
+  bool expand = false;
+  GLuint quadProgram = 0, quadVao = 0, quadVbo = 0, quadIbo = 0;
+  GLint qProj = -1, qInvTex = -1, qAlphaRef = -1, qTex = -1;
+  std::vector<Vertex> verts;
+  GLuint program = 0, vao = 0, vbo = 0;
+  GLint uProj = -1, uInvTex = -1, uAlphaRef = -1, uTex = -1;
+  GLuint fbo = 0, fboTex = 0;
+  bool open = false;
+  int width = 0, height = 0;
+  float vw = 1, vh = 1;
+  std::vector<Instance> pending;
+  int page = -1;
+  int blend = -1;
+  std::size_t vboBytes = 0;
+  long drawCalls = 0;
+};
+Renderer R;
+
+GLuint Compile(GLenum type, const char* src) {
+  GLuint s = gl.CreateShader(type);
+  gl.ShaderSource(s, 1, &src, nullptr);
+  gl.CompileShader(s);
+  GLint ok = 0;
+  gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
+    std::fprintf(stderr, "shader: %s\n", log);
+    gl.DeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+void ApplyBlend(int mode) {
+  float ref = -1;
+  switch (mode) {
+    case MASKBLEND:
+      gl.Disable(GL_BLEND);
+      ref = 0.5f;
+      break;
+    case SOLIDBLEND:
+      gl.Disable(GL_BLEND);
+      break;
+    case LIGHTBLEND:
+      gl.Enable(GL_BLEND);
+      gl.BlendFunc(GL_SRC_ALPHA, GL_ONE);
+      break;
+    case SHADEBLEND:
+      gl.Enable(GL_BLEND);
+      gl.BlendFunc(GL_DST_COLOR, GL_ZERO);
+      break;
+    default:
+      gl.Enable(GL_BLEND);
+      gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+  }
+  gl.Uniform1f(R.uAlphaRef, ref);
+}
+
+void UpdateMatrix() {
+  double rad = static_cast<double>(draw.rotation) * (std::numbers::pi / 180.0);
+  float c = static_cast<float>(std::cos(rad));
+  float s = static_cast<float>(std::sin(rad));
+  draw.m[0] = c * draw.scaleX;
+  draw.m[1] = s * draw.scaleX;
+  draw.m[2] = -s * draw.scaleY;
+  draw.m[3] = c * draw.scaleY;
+}
+
+void UpdateColour() {
+  auto a = static_cast<std::uint32_t>(std::lround(draw.alpha * 255.0f));
+  std::uint8_t b[4] = {static_cast<std::uint8_t>(draw.red), static_cast<std::uint8_t>(draw.green),
+                       static_cast<std::uint8_t>(draw.blue), static_cast<std::uint8_t>(a)};
+  std::memcpy(&draw.rgba, b, 4);
+}
+
+}  // namespace
+
+bool RendererInit() {
+  if (R.ready) return true;
+#define GFX_GL_LOAD(type, name) gl.name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));
+  GFX_GL_FUNCS(GFX_GL_LOAD)
+#undef GFX_GL_LOAD
+  // Everything but the optional 4.x extras must be there.
+  bool missing = false;
+#define GFX_GL_CHECK(type, name) \
+  if (!gl.name) missing = true;
+  GFX_GL_FUNCS(GFX_GL_CHECK)
+#undef GFX_GL_CHECK
+  if (missing && (!gl.DrawArraysInstanced || !gl.VertexAttribDivisor || !gl.BlitFramebuffer ||
+                  !gl.CreateShader || !gl.GenFramebuffers || !gl.VertexAttribIPointer))
+    return false;
+
+  R.expand = std::getenv("GFX_EXPAND") != nullptr;
+  GLuint vs = Compile(GL_VERTEX_SHADER, std::getenv("GFX_FS") ? kVsSimple : R.expand ? kQuadVertexShader : kVertexShader);
+  const char* fsrc = kFragmentShader;
+  if (std::getenv("GFX_FS")) fsrc = kFsSimple;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fsrc);
+  if (!vs || !fs) return false;
+  R.program = gl.CreateProgram();
+  gl.AttachShader(R.program, vs);
+  gl.AttachShader(R.program, fs);
+  gl.LinkProgram(R.program);
+  gl.DeleteShader(vs);
+  gl.DeleteShader(fs);
+  GLint ok = 0;
+  gl.GetProgramiv(R.program, GL_LINK_STATUS, &ok);
+  if (!ok) return false;
+  gl.UseProgram(R.program);
+  R.uProj = gl.GetUniformLocation(R.program, "uProj");
+  R.uInvTex = gl.GetUniformLocation(R.program, "uInvTex");
+  R.uAlphaRef = gl.GetUniformLocation(R.program, "uAlphaRef");
+  R.uTex = gl.GetUniformLocation(R.program, "uTex");
+  gl.Uniform1i(R.uTex, 0);
+  gl.Uniform2f(R.uInvTex, 1.0f / kAtlasSize, 1.0f / kAtlasSize);
+
+  gl.GenVertexArrays(1, &R.vao);
+  gl.BindVertexArray(R.vao);
+  gl.GenBuffers(1, &R.vbo);
+  gl.BindBuffer(GL_ARRAY_BUFFER, R.vbo);
+  auto at = [](std::size_t off) { return reinterpret_cast<const void*>(off); };
+  if (R.expand) {
+    R.vboBytes = kMaxBatch * 4 * sizeof(Vertex);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(R.vboBytes), nullptr, GL_STREAM_DRAW);
+    const GLsizei stride = sizeof(Vertex);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
+    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
+    gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, rgba)));
+    gl.VertexAttribIPointer(3, 1, GL_UNSIGNED_INT, stride, at(offsetof(Vertex, flags)));
+    for (GLuint i = 0; i < 4; ++i) gl.EnableVertexAttribArray(i);
+    std::vector<std::uint32_t> idx(kMaxBatch * 6);
+    for (std::uint32_t q = 0; q < kMaxBatch; ++q) {
+      const std::uint32_t v = q * 4;
+      std::uint32_t* i = &idx[q * 6];
+      i[0] = v; i[1] = v + 1; i[2] = v + 2; i[3] = v + 2; i[4] = v + 1; i[5] = v + 3;
+    }
+    gl.GenBuffers(1, &R.quadIbo);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, R.quadIbo);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+  } else {
+    R.vboBytes = kMaxBatch * sizeof(Instance);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(R.vboBytes), nullptr, GL_STREAM_DRAW);
+    const GLsizei stride = sizeof(Instance);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, x)));
+    gl.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, m)));
+    gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, lx)));
+    gl.VertexAttribPointer(3, 4, GL_UNSIGNED_SHORT, GL_FALSE, stride, at(offsetof(Instance, u0)));
+    gl.VertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Instance, rgba)));
+    gl.VertexAttribIPointer(5, 1, GL_UNSIGNED_INT, stride, at(offsetof(Instance, flags)));
+    for (GLuint i = 0; i < 6; ++i) {
+      gl.EnableVertexAttribArray(i);
+      gl.VertexAttribDivisor(i, 1);
+    }
+  }
+  gl.ActiveTexture(GL_TEXTURE0);
+  R.pending.reserve(4096);
+  R.ready = true;
+  return true;
+}
+
+bool RendererReady() { return R.ready; }
+
+void RendererBeginDisplay(int width, int height) {
+  if (!R.ready) return;
+  R.pending.clear();
+  gl.GenTextures(1, &R.fboTex);
+  gl.BindTexture(GL_TEXTURE_2D, R.fboTex);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl.GenFramebuffers(1, &R.fbo);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, R.fbo);
+  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, R.fboTex, 0);
+  if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    RendererEndDisplay();
+    return;
+  }
+  R.open = true;
+  R.width = width;
+  R.height = height;
+  R.page = -1;
+  R.blend = -1;
+  gl.Viewport(0, 0, width, height);
+  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl.ClearColor(0, 0, 0, 1);
+  gl.Clear(GL_COLOR_BUFFER_BIT);
+  // The frame keeps alpha 1 everywhere, so grabs and screenshots are opaque.
+  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, std::getenv("GFX_CM") ? GL_TRUE : GL_FALSE);
+  RendererSetProjection(static_cast<float>(width), static_cast<float>(height));
+}
+
+void RendererEndDisplay() {
+  R.pending.clear();
+  R.open = false;
+  if (!R.ready) return;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (R.fbo) gl.DeleteFramebuffers(1, &R.fbo);
+  if (R.fboTex) gl.DeleteTextures(1, &R.fboTex);
+  R.fbo = R.fboTex = 0;
+  R.width = R.height = 0;
+}
+
+void RendererSetProjection(float vw, float vh) {
+  if (!(vw > 0) || !(vh > 0)) return;
+  if (vw == R.vw && vh == R.vh) return;
+  RendererFlush();
+  R.vw = vw;
+  R.vh = vh;
+  if (R.ready) gl.Uniform2f(R.uProj, 2.0f / vw, 2.0f / vh);
+}
+
+Instance* RendererPush(int page, int blend) {
+  if (!R.open) return nullptr;
+  if (blend != R.blend) {
+    RendererFlush();
+    R.blend = blend;
+    ApplyBlend(blend);
+  }
+  if (page >= 0 && page != R.page) {
+    RendererFlush();
+    R.page = page;
+  }
+  if (R.pending.size() >= kMaxBatch) RendererFlush();
+  return &R.pending.emplace_back();
+}
+
+void RendererFlush() {
+  if (R.pending.empty()) return;
+  if (!R.open) {
+    R.pending.clear();
+    return;
+  }
+  if (R.page >= 0) {
+    GLuint tex = AtlasTexture(R.page);
+    gl.BindTexture(GL_TEXTURE_2D, tex);
+    gl.Uniform2f(R.uInvTex, 1.0f / static_cast<float>(AtlasPageWidth(R.page)),
+                 1.0f / static_cast<float>(AtlasPageHeight(R.page)));
+  }
+  if (R.expand) {
+    const std::size_t n = R.pending.size();
+    R.verts.resize(n * 4);
+    Vertex* v = R.verts.data();
+    for (const Instance& q : R.pending) {
+      const float x0 = q.lx, y0 = q.ly, x1 = q.lx + q.lw, y1 = q.ly + q.lh;
+      const float ax = q.x + q.m[0] * x0 + q.m[2] * y0, ay = q.y + q.m[1] * x0 + q.m[3] * y0;
+      const float ex = q.m[0] * q.lw, ey = q.m[1] * q.lw;  // along x
+      const float fx = q.m[2] * q.lh, fy = q.m[3] * q.lh;  // along y
+      (void)x1;
+      (void)y1;
+      v[0] = Vertex{ax, ay, float(q.u0), float(q.v0), q.rgba, q.flags};
+      v[1] = Vertex{ax + ex, ay + ey, float(q.u1), float(q.v0), q.rgba, q.flags};
+      v[2] = Vertex{ax + fx, ay + fy, float(q.u0), float(q.v1), q.rgba, q.flags};
+      v[3] = Vertex{ax + ex + fx, ay + ey + fy, float(q.u1), float(q.v1), q.rgba, q.flags};
+      v += 4;
+    }
+    gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * 4 * sizeof(Vertex)), R.verts.data());
+    gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, nullptr);
+  } else {
+    std::size_t bytes = R.pending.size() * sizeof(Instance);
+    gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), R.pending.data());
+    gl.DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(R.pending.size()));
+  }
+  ++R.drawCalls;
+  R.pending.clear();
+}
+
+void RendererDiscard() { R.pending.clear(); }
+
+GLuint RendererFramebuffer() { return R.open ? R.fbo : 0; }
+
+bool RendererReadPixels(int x, int y, int w, int h, std::uint8_t* out) {
+  if (!R.open || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > R.width || y + h > R.height)
+    return false;
+  RendererFlush();
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * h * 4);
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, R.fbo);
+  gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl.ReadPixels(x, R.height - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  const std::size_t stride = static_cast<std::size_t>(w) * 4;
+  for (int r = 0; r < h; ++r)
+    std::memcpy(out + r * stride, rows.data() + (h - 1 - r) * stride, stride);
+  return true;
+}
+
+long DrawCallCount() { return R.drawCalls; }
+
+void ResetDrawState() {
+  draw.red = draw.green = draw.blue = 255;
+  draw.alpha = 1;
+  draw.blend = MASKBLEND;
+  draw.rotation = 0;
+  draw.scaleX = draw.scaleY = 1;
+  draw.lineWidth = 1;
+  UpdateMatrix();
+  UpdateColour();
+}
+
+}  // namespace gfx
+
+using gfx::draw;
+
+void SetColor(int red, int green, int blue) {
+  draw.red = std::clamp(red, 0, 255);
+  draw.green = std::clamp(green, 0, 255);
+  draw.blue = std::clamp(blue, 0, 255);
+  gfx::UpdateColour();
+}
+
+void GetColor(int& red, int& green, int& blue) {
+  red = draw.red;
+  green = draw.green;
+  blue = draw.blue;
+}
+
+void SetAlpha(float alpha) {
+  if (std::isnan(alpha)) alpha = 0;
+  draw.alpha = std::clamp(alpha, 0.0f, 1.0f);
+  gfx::UpdateColour();
+}
+
+float GetAlpha() { return draw.alpha; }
+
+void SetBlend(int mode) {
+  if (mode >= MASKBLEND && mode <= SHADEBLEND) draw.blend = mode;
+}
+
+int GetBlend() { return draw.blend; }
+
+void SetRotation(float degrees) {
+  draw.rotation = degrees;
+  gfx::UpdateMatrix();
+}
+
+float GetRotation() { return draw.rotation; }
+
+void SetScale(float sx, float sy) {
+  draw.scaleX = sx;
+  draw.scaleY = sy;
+  gfx::UpdateMatrix();
+}
+
+void GetScale(float& sx, float& sy) {
+  sx = draw.scaleX;
+  sy = draw.scaleY;
+}
+
+void SetLineWidth(float width) { draw.lineWidth = width; }
+
+float GetLineWidth() { return draw.lineWidth; }
+
+void Cls() {
+  using gfx::R;
+  if (!R.open) return;
+  // Whatever is pending would be covered by the clear anyway.
+  R.pending.clear();
+  gfx::gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gfx::gl.Clear(GL_COLOR_BUFFER_BIT);
+  gfx::gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, std::getenv("GFX_CM") ? GL_TRUE : GL_FALSE);
+}
+
+void DrawRect(float x, float y, float width, float height) {
+  gfx::Instance* q = gfx::RendererPush(-1, draw.blend);
+  if (!q) return;
+  q->x = x;
+  q->y = y;
+  std::memcpy(q->m, draw.m, sizeof q->m);
+  q->lx = 0;
+  q->ly = 0;
+  q->lw = width;
+  q->lh = height;
+  q->u0 = q->v0 = q->u1 = q->v1 = 0;
+  q->rgba = draw.rgba;
+  q->flags = 0;
+}
+
+void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) {
+  // The line turns and scales about its first point, like a rectangle; its
+  // width is not scaled. Coordinates name pixel centres.
+  float dx = x2 - x1, dy = y2 - y1;
+  float wx = draw.m[0] * dx + draw.m[2] * dy;
+  float wy = draw.m[1] * dx + draw.m[3] * dy;
+  float len = std::sqrt(wx * wx + wy * wy);
+  float ux = 1, uy = 0;
+  if (len > 0) {
+    ux = wx / len;
+    uy = wy / len;
+  } else if (!drawLastPixel) {
+    return;
+  }
+  float width = std::max(draw.lineWidth, 1.0f);
+  gfx::Instance* q = gfx::RendererPush(-1, draw.blend);
+  if (!q) return;
+  q->x = x1 + 0.5f;
+  q->y = y1 + 0.5f;
+  q->m[0] = ux;
+  q->m[1] = uy;
+  q->m[2] = -uy;
+  q->m[3] = ux;
+  q->lx = -0.5f;
+  q->ly = -width * 0.5f;
+  q->lw = len + (drawLastPixel ? 1.0f : 0.0f);
+  q->lh = width;
+  q->u0 = q->v0 = q->u1 = q->v1 = 0;
+  q->rgba = draw.rgba;
+  q->flags = 0;
+}
+
+Pixmap GrabPixmap(int x, int y, int width, int height) {
+  Pixmap pm;
+  int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  int x1 = std::min(x + width, gfx::R.width), y1 = std::min(y + height, gfx::R.height);
+  if (!gfx::R.open || x1 <= x0 || y1 <= y0) return pm;
+  pm.width = x1 - x0;
+  pm.height = y1 - y0;
+  pm.pixels.resize(static_cast<std::size_t>(pm.width) * pm.height * 4);
+  if (!gfx::RendererReadPixels(x0, y0, pm.width, pm.height, pm.pixels.data())) return Pixmap{};
+  return pm;
+}
+
+bool SavePixmapPNG(const Pixmap& pixmap, const std::string& path, int compression) {
+  if (pixmap.width <= 0 || pixmap.height <= 0 ||
+      pixmap.pixels.size() != static_cast<std::size_t>(pixmap.width) * pixmap.height * 4)
+    return false;
+  return EncodePNGFile(path, pixmap.width, pixmap.height, pixmap.pixels.data(),
+                       std::clamp(compression, 0, 9));
+}

@@ -1,0 +1,109 @@
+// Image fonts: FreeType glyphs placed in the shared atlas, drawn as quads.
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/common/fontface.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/sdl_state.h"
+
+namespace gfx {
+namespace {
+
+struct FontData {
+  std::unique_ptr<FontFace> owned;
+  const FontFace* face = nullptr;
+  bool smooth = true;
+  std::array<AtlasRect, 256> glyphs{};
+};
+
+struct Fonts {
+  std::vector<FontData> list;  // handle = index + 1
+  FontData builtin;
+};
+Fonts fonts;
+
+void PlaceGlyphs(FontData& f) {
+  std::vector<std::uint8_t> px;
+  for (int c = 0; c < 256; ++c) {
+    const GlyphBitmap& g = f.face->glyphs[c];
+    if (!g.present || g.width <= 0 || g.height <= 0 ||
+        g.coverage.size() < static_cast<std::size_t>(g.width) * g.height)
+      continue;
+    px.assign(static_cast<std::size_t>(g.width) * g.height * 4, 255);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(g.width) * g.height; ++i) px[i * 4 + 3] = g.coverage[i];
+    f.glyphs[static_cast<std::size_t>(c)] = AtlasAlloc(g.width, g.height);
+    AtlasWrite(f.glyphs[static_cast<std::size_t>(c)], px.data());
+  }
+}
+
+const FontData& Current() {
+  if (draw.font > 0 && draw.font <= static_cast<int>(fonts.list.size()))
+    return fonts.list[static_cast<std::size_t>(draw.font) - 1];
+  if (!fonts.builtin.face) {
+    fonts.builtin.face = &BuiltinFontFace();
+    PlaceGlyphs(fonts.builtin);
+  }
+  return fonts.builtin;
+}
+
+}  // namespace
+}  // namespace gfx
+
+int LoadImageFont(const std::string& path, int pixelSize, int style) {
+  if (pixelSize <= 0 || pixelSize > 1024) return 0;
+  const bool smooth = (style & SMOOTHFONT) != 0;
+  std::unique_ptr<FontFace> face = LoadFontFace(path, pixelSize, smooth);
+  if (!face) return 0;
+  gfx::FontData f;
+  f.face = face.get();
+  f.owned = std::move(face);
+  f.smooth = smooth;
+  gfx::PlaceGlyphs(f);
+  gfx::fonts.list.push_back(std::move(f));
+  return static_cast<int>(gfx::fonts.list.size());
+}
+
+void SetImageFont(int font) {
+  gfx::draw.font = (font > 0 && font <= static_cast<int>(gfx::fonts.list.size())) ? font : 0;
+}
+
+int GetImageFont() { return gfx::draw.font; }
+
+int TextWidth(const std::string& text) { return FontTextWidth(*gfx::Current().face, text); }
+
+int TextHeight(const std::string&) { return gfx::Current().face->lineHeight; }
+
+void DrawText(const std::string& text, float x, float y) {
+  const gfx::FontData& f = gfx::Current();
+  const std::uint32_t flags = gfx::INST_TEXTURED | (f.smooth ? 0u : gfx::INST_NEAREST);
+  // The pen moves in whole units, as TextWidth counts them.
+  float pen = 0;
+  for (unsigned char c : text) {
+    const GlyphBitmap& g = f.face->glyphs[c];
+    if (!g.present) continue;
+    const gfx::AtlasRect& r = f.glyphs[c];
+    if (r.page >= 0) {
+      gfx::Instance* q = gfx::RendererPush(r.page, gfx::draw.blend);
+      if (!q) return;
+      q->x = x;
+      q->y = y;
+      std::memcpy(q->m, gfx::draw.m, sizeof q->m);
+      q->lx = pen + static_cast<float>(g.left);
+      q->ly = static_cast<float>(g.top);
+      q->lw = static_cast<float>(r.w);
+      q->lh = static_cast<float>(r.h);
+      q->u0 = static_cast<std::uint16_t>(r.x);
+      q->v0 = static_cast<std::uint16_t>(r.y);
+      q->u1 = static_cast<std::uint16_t>(r.x + r.w);
+      q->v1 = static_cast<std::uint16_t>(r.y + r.h);
+      q->rgba = gfx::draw.rgba;
+      q->flags = flags;
+    }
+    pen = std::trunc(pen + g.advance);
+  }
+}

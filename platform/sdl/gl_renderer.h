@@ -1,0 +1,133 @@
+// Internal to the SDL backend: the OpenGL function table, the texture atlas
+// and the batched sprite renderer shared by display, draw, image and font.
+#pragma once
+#include <GL/glcorearb.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace gfx {
+
+// Core-profile entry points, fetched through SDL once a context exists.
+#define GFX_GL_FUNCS(X)                                                        \
+  X(PFNGLGETERRORPROC, GetError)                                               \
+  X(PFNGLGETSTRINGPROC, GetString)                                             \
+  X(PFNGLVIEWPORTPROC, Viewport)                                               \
+  X(PFNGLCLEARCOLORPROC, ClearColor)                                           \
+  X(PFNGLCLEARPROC, Clear)                                                     \
+  X(PFNGLCOLORMASKPROC, ColorMask)                                             \
+  X(PFNGLENABLEPROC, Enable)                                                   \
+  X(PFNGLDISABLEPROC, Disable)                                                 \
+  X(PFNGLBLENDFUNCPROC, BlendFunc)                                             \
+  X(PFNGLPIXELSTOREIPROC, PixelStorei)                                         \
+  X(PFNGLREADPIXELSPROC, ReadPixels)                                           \
+  X(PFNGLFINISHPROC, Finish)                                                   \
+  X(PFNGLGENTEXTURESPROC, GenTextures)                                         \
+  X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                   \
+  X(PFNGLBINDTEXTUREPROC, BindTexture)                                         \
+  X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                     \
+  X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                           \
+  X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                     \
+  X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                     \
+  X(PFNGLGENBUFFERSPROC, GenBuffers)                                           \
+  X(PFNGLBINDBUFFERPROC, BindBuffer)                                           \
+  X(PFNGLBUFFERDATAPROC, BufferData)                                           \
+  X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                                     \
+  X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                 \
+  X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                 \
+  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                 \
+  X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                         \
+  X(PFNGLVERTEXATTRIBIPOINTERPROC, VertexAttribIPointer)                       \
+  X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                         \
+  X(PFNGLCREATESHADERPROC, CreateShader)                                       \
+  X(PFNGLDELETESHADERPROC, DeleteShader)                                       \
+  X(PFNGLSHADERSOURCEPROC, ShaderSource)                                       \
+  X(PFNGLCOMPILESHADERPROC, CompileShader)                                     \
+  X(PFNGLGETSHADERIVPROC, GetShaderiv)                                         \
+  X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                               \
+  X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                     \
+  X(PFNGLATTACHSHADERPROC, AttachShader)                                       \
+  X(PFNGLLINKPROGRAMPROC, LinkProgram)                                         \
+  X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                       \
+  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                             \
+  X(PFNGLUSEPROGRAMPROC, UseProgram)                                           \
+  X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                           \
+  X(PFNGLUNIFORM1IPROC, Uniform1i)                                             \
+  X(PFNGLUNIFORM1FPROC, Uniform1f)                                             \
+  X(PFNGLUNIFORM2FPROC, Uniform2f)                                             \
+  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                 \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                           \
+  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                 \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                       \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                   \
+  X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                 \
+  X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)                         \
+  X(PFNGLDRAWELEMENTSPROC, DrawElements)                                       \
+  X(PFNGLDRAWARRAYSINSTANCEDBASEINSTANCEPROC, DrawArraysInstancedBaseInstance) \
+  X(PFNGLBUFFERSTORAGEPROC, BufferStorage)                                     \
+  X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                                   \
+  X(PFNGLFENCESYNCPROC, FenceSync)                                             \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                   \
+  X(PFNGLDELETESYNCPROC, DeleteSync)
+
+struct GLFuncs {
+#define GFX_GL_MEMBER(type, name) type name = nullptr;
+  GFX_GL_FUNCS(GFX_GL_MEMBER)
+#undef GFX_GL_MEMBER
+};
+extern GLFuncs gl;
+
+// One quad as the vertex shader expands it: the local rectangle (lx, ly, lw, lh)
+// is turned by the 2x2 matrix m (columns: image of x, image of y) and placed at
+// (x, y) in virtual units. Texture coordinates are atlas texels.
+struct Instance {
+  float x, y;
+  float m[4];
+  float lx, ly, lw, lh;
+  std::uint16_t u0, v0, u1, v1;
+  std::uint32_t rgba;  // bytes r, g, b, a in memory order
+  std::uint32_t flags;
+};
+enum : std::uint32_t { INST_TEXTURED = 1, INST_NEAREST = 2 };
+
+// ---- Atlas: every image frame and glyph lives in a shared page, so a frame
+// of sprites and text needs no texture switches. Pages keep a pixel copy,
+// which makes them independent of any particular GL context state.
+constexpr int kAtlasSize = 2048;
+struct AtlasRect {
+  int page = -1;
+  int x = 0, y = 0, w = 0, h = 0;  // content, inside a one-texel border
+};
+AtlasRect AtlasAlloc(int w, int h);
+void AtlasFree(const AtlasRect& r);
+// Writes w*h RGBA pixels (rows top to bottom) and repeats the edges into the border.
+void AtlasWrite(const AtlasRect& r, const std::uint8_t* rgba);
+// Texture of a page, uploading pixels changed since the last call. 0 without GL.
+GLuint AtlasTexture(int page);
+int AtlasPageWidth(int page);
+int AtlasPageHeight(int page);
+void AtlasDropTextures();  // GL objects are gone (context lost); keep pixels
+
+// ---- Renderer
+// Loads the GL entry points and builds the shader; needs a current context.
+bool RendererInit();
+bool RendererReady();
+// Called by the display with its real size; virtual size sets the projection.
+void RendererBeginDisplay(int width, int height);
+void RendererEndDisplay();
+void RendererSetProjection(float vw, float vh);
+// Room for one quad drawn with this atlas page (-1: untextured) and blend mode;
+// nullptr when nothing can be drawn.
+Instance* RendererPush(int page, int blend);
+void RendererFlush();
+void RendererDiscard();  // pending quads are about to be cleared away
+// Framebuffer holding the current frame; 0 when no display.
+GLuint RendererFramebuffer();
+// Reads a rectangle of the frame (real pixels, top-left origin, inside the
+// display) as RGBA rows top to bottom, after drawing what is pending.
+bool RendererReadPixels(int x, int y, int w, int h, std::uint8_t* out);
+
+// glDraw* calls issued by the renderer since start; for tests of the batching.
+long DrawCallCount();
+
+}  // namespace gfx

@@ -1,0 +1,338 @@
+// The texture atlas and images: loading, frames, handles, drawing, grabbing.
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/common/pngio.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/sdl_state.h"
+
+namespace gfx {
+
+namespace {
+
+struct Shelf {
+  int y = 0, height = 0, x = 0;
+};
+
+struct Page {
+  int width = 0, height = 0;
+  bool single = false;  // one oversized image, not shared
+  std::vector<std::uint8_t> pixels;
+  GLuint texture = 0;
+  int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;  // empty when x1 <= x0
+  std::vector<Shelf> shelves;
+  int nextY = 0;
+};
+
+struct Atlas {
+  std::vector<Page> pages;
+  // Freed rectangles by size: reloading the same assets reuses them.
+  std::multimap<std::pair<int, int>, AtlasRect> freed;
+};
+Atlas atlas;
+
+int NewPage(int w, int h, bool single) {
+  Page p;
+  p.width = w;
+  p.height = h;
+  p.single = single;
+  p.pixels.assign(static_cast<std::size_t>(w) * h * 4, 0);
+  atlas.pages.push_back(std::move(p));
+  return static_cast<int>(atlas.pages.size()) - 1;
+}
+
+bool PlaceOnPage(Page& p, int pw, int ph, int& x, int& y) {
+  for (Shelf& s : p.shelves) {
+    // Keep shelves reasonably tight so small glyphs do not eat tall rows.
+    if (s.height >= ph && s.height <= ph + ph / 2 + 4 && s.x + pw <= p.width) {
+      x = s.x;
+      y = s.y;
+      s.x += pw;
+      return true;
+    }
+  }
+  if (p.nextY + ph > p.height || pw > p.width) return false;
+  p.shelves.push_back(Shelf{p.nextY, ph, pw});
+  x = 0;
+  y = p.nextY;
+  p.nextY += ph;
+  return true;
+}
+
+void MarkDirty(Page& p, int x0, int y0, int x1, int y1) {
+  if (p.dirtyX1 <= p.dirtyX0) {
+    p.dirtyX0 = x0;
+    p.dirtyY0 = y0;
+    p.dirtyX1 = x1;
+    p.dirtyY1 = y1;
+  } else {
+    p.dirtyX0 = std::min(p.dirtyX0, x0);
+    p.dirtyY0 = std::min(p.dirtyY0, y0);
+    p.dirtyX1 = std::max(p.dirtyX1, x1);
+    p.dirtyY1 = std::max(p.dirtyY1, y1);
+  }
+}
+
+}  // namespace
+
+AtlasRect AtlasAlloc(int w, int h) {
+  AtlasRect r;
+  if (w <= 0 || h <= 0) return r;
+  auto it = atlas.freed.find({w, h});
+  if (it != atlas.freed.end()) {
+    r = it->second;
+    atlas.freed.erase(it);
+    return r;
+  }
+  const int pw = w + 2, ph = h + 2;
+  int x = 0, y = 0;
+  if (pw > kAtlasSize || ph > kAtlasSize) {
+    r.page = NewPage(pw, ph, true);
+  } else {
+    for (std::size_t i = 0; i < atlas.pages.size() && r.page < 0; ++i)
+      if (!atlas.pages[i].single && PlaceOnPage(atlas.pages[i], pw, ph, x, y))
+        r.page = static_cast<int>(i);
+    if (r.page < 0) {
+      r.page = NewPage(kAtlasSize, kAtlasSize, false);
+      PlaceOnPage(atlas.pages[static_cast<std::size_t>(r.page)], pw, ph, x, y);
+    }
+  }
+  r.x = x + 1;
+  r.y = y + 1;
+  r.w = w;
+  r.h = h;
+  return r;
+}
+
+void AtlasFree(const AtlasRect& r) {
+  if (r.page < 0) return;
+  atlas.freed.emplace(std::make_pair(r.w, r.h), r);
+}
+
+void AtlasWrite(const AtlasRect& r, const std::uint8_t* rgba) {
+  if (r.page < 0) return;
+  Page& p = atlas.pages[static_cast<std::size_t>(r.page)];
+  const std::size_t rowBytes = static_cast<std::size_t>(r.w) * 4;
+  auto at = [&](int x, int y) { return p.pixels.data() + (static_cast<std::size_t>(y) * p.width + x) * 4; };
+  for (int row = 0; row < r.h; ++row) {
+    std::uint8_t* dst = at(r.x, r.y + row);
+    std::memcpy(dst, rgba + row * rowBytes, rowBytes);
+    // Repeat the edge texels into the border so filtering never reaches a neighbour.
+    std::memcpy(dst - 4, dst, 4);
+    std::memcpy(dst + rowBytes, dst + rowBytes - 4, 4);
+  }
+  std::memcpy(at(r.x - 1, r.y - 1), at(r.x - 1, r.y), rowBytes + 8);
+  std::memcpy(at(r.x - 1, r.y + r.h), at(r.x - 1, r.y + r.h - 1), rowBytes + 8);
+  MarkDirty(p, r.x - 1, r.y - 1, r.x + r.w + 1, r.y + r.h + 1);
+}
+
+GLuint AtlasTexture(int page) {
+  if (page < 0 || page >= static_cast<int>(atlas.pages.size()) || !RendererReady()) return 0;
+  Page& p = atlas.pages[static_cast<std::size_t>(page)];
+  if (!p.texture) {
+    gl.GenTextures(1, &p.texture);
+    gl.BindTexture(GL_TEXTURE_2D, p.texture);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                  p.pixels.data());
+    p.dirtyX1 = p.dirtyX0;
+    return p.texture;
+  }
+  if (p.dirtyX1 > p.dirtyX0) {
+    gl.BindTexture(GL_TEXTURE_2D, p.texture);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, p.width);
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, p.dirtyX0, p.dirtyY0, p.dirtyX1 - p.dirtyX0,
+                     p.dirtyY1 - p.dirtyY0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     p.pixels.data() + (static_cast<std::size_t>(p.dirtyY0) * p.width + p.dirtyX0) * 4);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    p.dirtyX1 = p.dirtyX0;
+  }
+  return p.texture;
+}
+
+int AtlasPageWidth(int page) { return atlas.pages[static_cast<std::size_t>(page)].width; }
+int AtlasPageHeight(int page) { return atlas.pages[static_cast<std::size_t>(page)].height; }
+
+void AtlasDropTextures() {
+  for (Page& p : atlas.pages) p.texture = 0;
+}
+
+namespace {
+
+struct ImageData {
+  bool alive = false;
+  int width = 0, height = 0, flags = 0;
+  float handleX = 0, handleY = 0;
+  std::vector<AtlasRect> cells;
+};
+
+struct Images {
+  std::vector<ImageData> list;  // handle = index + 1
+  bool autoMid = false;
+};
+Images images;
+
+ImageData* Find(int image) {
+  if (image <= 0 || image > static_cast<int>(images.list.size())) return nullptr;
+  ImageData& im = images.list[static_cast<std::size_t>(image) - 1];
+  return im.alive ? &im : nullptr;
+}
+
+int AddImage(int w, int h, int frames, int flags) {
+  ImageData im;
+  im.alive = true;
+  im.width = w;
+  im.height = h;
+  im.flags = flags;
+  if (images.autoMid) {
+    im.handleX = static_cast<float>(w) * 0.5f;
+    im.handleY = static_cast<float>(h) * 0.5f;
+  }
+  im.cells.reserve(static_cast<std::size_t>(frames));
+  for (int i = 0; i < frames; ++i) im.cells.push_back(AtlasAlloc(w, h));
+  images.list.push_back(std::move(im));
+  return static_cast<int>(images.list.size());
+}
+
+void MaskBlack(std::vector<std::uint8_t>& px) {
+  for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+    if (px[i] == 0 && px[i + 1] == 0 && px[i + 2] == 0) px[i + 3] = 0;
+}
+
+}  // namespace
+}  // namespace gfx
+
+int LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int first, int count,
+                  int flags) {
+  DecodedImage img;
+  if (!DecodePNGFile(path, img) || img.width <= 0 || img.height <= 0) return 0;
+  if (cellWidth <= 0 || cellHeight <= 0 || first < 0 || count <= 0) return 0;
+  const int across = img.width / cellWidth, down = img.height / cellHeight;
+  if (across <= 0 || down <= 0 || static_cast<long>(first) + count > static_cast<long>(across) * down)
+    return 0;
+  if ((flags & MASKEDIMAGE) && !img.hadAlpha) gfx::MaskBlack(img.rgba);
+  int handle = gfx::AddImage(cellWidth, cellHeight, count, flags);
+  std::vector<std::uint8_t> cell(static_cast<std::size_t>(cellWidth) * cellHeight * 4);
+  const std::size_t rowBytes = static_cast<std::size_t>(cellWidth) * 4;
+  for (int i = 0; i < count; ++i) {
+    const int cx = ((first + i) % across) * cellWidth, cy = ((first + i) / across) * cellHeight;
+    for (int row = 0; row < cellHeight; ++row)
+      std::memcpy(cell.data() + row * rowBytes,
+                  img.rgba.data() + ((static_cast<std::size_t>(cy) + row) * img.width + cx) * 4, rowBytes);
+    gfx::AtlasWrite(gfx::images.list[static_cast<std::size_t>(handle) - 1].cells[static_cast<std::size_t>(i)],
+                    cell.data());
+  }
+  return handle;
+}
+
+int LoadImage(const std::string& path, int flags) {
+  DecodedImage img;
+  if (!DecodePNGFile(path, img) || img.width <= 0 || img.height <= 0) return 0;
+  if ((flags & MASKEDIMAGE) && !img.hadAlpha) gfx::MaskBlack(img.rgba);
+  int handle = gfx::AddImage(img.width, img.height, 1, flags);
+  gfx::AtlasWrite(gfx::images.list[static_cast<std::size_t>(handle) - 1].cells[0], img.rgba.data());
+  return handle;
+}
+
+int CreateImage(int width, int height, int frames, int flags) {
+  if (width <= 0 || height <= 0 || frames <= 0 || width > 16384 || height > 16384 || frames > 65536)
+    return 0;
+  int handle = gfx::AddImage(width, height, frames, flags);
+  std::vector<std::uint8_t> blank(static_cast<std::size_t>(width) * height * 4, 0);
+  for (const gfx::AtlasRect& r : gfx::images.list[static_cast<std::size_t>(handle) - 1].cells)
+    gfx::AtlasWrite(r, blank.data());
+  return handle;
+}
+
+void FreeImage(int image) {
+  gfx::ImageData* im = gfx::Find(image);
+  if (!im) return;
+  // Quads still waiting may name these cells; draw them before reuse.
+  gfx::RendererFlush();
+  for (const gfx::AtlasRect& r : im->cells) gfx::AtlasFree(r);
+  im->cells.clear();
+  im->alive = false;
+}
+
+int ImageWidth(int image) {
+  const gfx::ImageData* im = gfx::Find(image);
+  return im ? im->width : 0;
+}
+
+int ImageHeight(int image) {
+  const gfx::ImageData* im = gfx::Find(image);
+  return im ? im->height : 0;
+}
+
+int ImageFrames(int image) {
+  const gfx::ImageData* im = gfx::Find(image);
+  return im ? static_cast<int>(im->cells.size()) : 0;
+}
+
+void AutoMidHandle(bool enable) { gfx::images.autoMid = enable; }
+bool AutoMidHandleOn() { return gfx::images.autoMid; }
+
+void SetImageHandle(int image, float x, float y) {
+  if (gfx::ImageData* im = gfx::Find(image)) {
+    im->handleX = x;
+    im->handleY = y;
+  }
+}
+
+void MidHandleImage(int image) {
+  if (gfx::ImageData* im = gfx::Find(image)) {
+    im->handleX = static_cast<float>(im->width) * 0.5f;
+    im->handleY = static_cast<float>(im->height) * 0.5f;
+  }
+}
+
+void DrawImage(int image, float x, float y, int frame) {
+  const gfx::ImageData* im = gfx::Find(image);
+  if (!im || frame < 0 || frame >= static_cast<int>(im->cells.size())) return;
+  const gfx::AtlasRect& r = im->cells[static_cast<std::size_t>(frame)];
+  gfx::Instance* q = gfx::RendererPush(r.page, gfx::draw.blend);
+  if (!q) return;
+  q->x = x;
+  q->y = y;
+  std::memcpy(q->m, gfx::draw.m, sizeof q->m);
+  q->lx = -im->handleX;
+  q->ly = -im->handleY;
+  q->lw = static_cast<float>(im->width);
+  q->lh = static_cast<float>(im->height);
+  q->u0 = static_cast<std::uint16_t>(r.x);
+  q->v0 = static_cast<std::uint16_t>(r.y);
+  q->u1 = static_cast<std::uint16_t>(r.x + r.w);
+  q->v1 = static_cast<std::uint16_t>(r.y + r.h);
+  q->rgba = gfx::draw.rgba;
+  q->flags = gfx::INST_TEXTURED | ((im->flags & FILTEREDIMAGE) ? 0u : gfx::INST_NEAREST);
+}
+
+void GrabImage(int image, int x, int y, int frame) {
+  gfx::ImageData* im = gfx::Find(image);
+  if (!im || frame < 0 || frame >= static_cast<int>(im->cells.size()) || !gfx::display.window) return;
+  gfx::RendererFlush();
+  const int w = im->width, h = im->height;
+  // Only the part on the display is copied; the rest of the frame becomes clear.
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, gfx::display.width), y1 = std::min(y + h, gfx::display.height);
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4, 0);
+  if (x1 > x0 && y1 > y0) {
+    std::vector<std::uint8_t> part(static_cast<std::size_t>(x1 - x0) * (y1 - y0) * 4);
+    if (!gfx::RendererReadPixels(x0, y0, x1 - x0, y1 - y0, part.data())) return;
+    const std::size_t partRow = static_cast<std::size_t>(x1 - x0) * 4;
+    for (int row = 0; row < y1 - y0; ++row)
+      std::memcpy(px.data() + ((static_cast<std::size_t>(y0 - y) + row) * w + (x0 - x)) * 4,
+                  part.data() + row * partRow, partRow);
+  }
+  if (im->flags & MASKEDIMAGE) gfx::MaskBlack(px);
+  gfx::AtlasWrite(im->cells[static_cast<std::size_t>(frame)], px.data());
+}

@@ -1,0 +1,59 @@
+// The balls pass (move, trail particle, fade, two layers) and the trails pass.
+#include <memory>
+
+#include "framework/framework.h"
+#include "platform/text.h"
+#include "play/game.h"
+#include "shell/globals.h"
+
+namespace {
+void LeaveParticle(const ll& bl, float alphaBefore) {
+  tay = std::make_shared<il>();
+  tay->x = bl.x + 4.0f;
+  tay->y = bl.y + 4.0f;
+  tay->c = bl.c;
+  tay->alp = alphaBefore + 0.2f;
+  tay->ang = static_cast<float>(ATan2(bl.gx, -static_cast<double>(bl.gy)));
+  tay->gx = static_cast<float>(Sin(tay->ang) * 0.5);
+  tay->gy = static_cast<float>(Cos(tay->ang) * 0.5);
+  ListAddFirst(tails, tay);
+}
+}  // namespace
+
+void BallsPass() {
+  Blend(1);
+  balls.Each([](const std::shared_ptr<ll>& bl) {
+    ba = bl;
+    bl->x = bl->x + bl->gx;
+    bl->y = bl->y + bl->gy;
+    bl->t = 1 - bl->t;
+    if (bl->t == 1 && bl->x > -40 && bl->y > -40 && bl->x < VScrw + 40.0f && bl->y < VScrh + 40.0f)
+      LeaveParticle(*bl, bl->alp);
+    bl->alp = bl->alp - 0.003f;
+    Blend(1);
+    col(bl->c, bl->alp);
+    drawimg(ball2, static_cast<int>(bl->x - 4.0), static_cast<int>(bl->y - 4.0), 0, 1);
+    col(bl->c, bl->alp);
+    drawimg(ball, static_cast<int>(bl->x - 4.0), static_cast<int>(bl->y - 4.0), 0, 1);
+    if (!(bl->alp > 0)) ListRemove(balls, bl);
+  });
+}
+
+void TrailsPass() {
+  Blend(3);
+  tails.Each([](const std::shared_ptr<il>& p) {
+    tay = p;
+    col(p->c, p->alp);
+    p->alp = p->alp - 0.0025f;
+    p->x = static_cast<float>(p->x + p->gx * 2.0);
+    p->y = static_cast<float>(p->y - p->gy * 2.0);
+    SetRot(p->ang);
+    // newest particles take the budget first; spill into the next kind
+    int kind = 1;
+    if (DrawCount[1] > DrawMax[1] - 75) kind = 2;
+    if (DrawCount[2] > DrawMax[2] - 75) kind = 3;
+    if (DrawCount[3] > DrawMax[3] - 75) kind = 0;
+    if (kind > 0) drawimg(spike, static_cast<int>(p->x - 4.0), static_cast<int>(p->y - 4.0), 0, kind);
+    if (!(p->alp >= 0)) ListRemove(tails, p);
+  });
+}

@@ -1,0 +1,43 @@
+// Palette lookup and the loading of the game's own assets.
+#include "framework/framework.h"
+#include "musicgen/musicgen.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "play/play.h"
+
+namespace {
+struct Rgb {
+  int r, g, b;
+};
+constexpr Rgb Palette[10] = {
+    {0, 0, 0},        {255, 80, 80},  {255, 180, 80}, {255, 255, 80}, {80, 255, 80},
+    {80, 180, 255},   {80, 80, 255},  {180, 80, 255}, {255, 80, 180}, {180, 180, 180},
+};
+}  // namespace
+
+int col(int c, float alpha) {
+  if (c < 1 || c > 9) return 0;
+  const Rgb& p = Palette[c];
+  SetColor(p.r, p.g, p.b);
+  // the platform clamps; balls and trails rely on that for alpha outside 0..1
+  SetAlpha(alpha);
+  r = p.r;
+  g = p.g;
+  b = p.b;
+  return 0;
+}
+
+int LoadGame() {
+  AimFor(60, 0);
+  QelM_Load();
+  const int flags = MASKEDIMAGE | FILTEREDIMAGE;
+  spike = LoadImage("spike.png", flags);
+  ball = LoadImage("ball.png", flags);
+  ball2 = LoadImage("ball2.png", flags);
+  shooter = LoadImage("shooter.png", flags);
+  arc = LoadImage("arc.png", flags);
+  hole = LoadImage("hole.png", flags);
+  holeglow = LoadImage("holeglow.png", flags);
+  star = LoadImage("star.png", flags);
+  return 0;
+}

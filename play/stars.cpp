@@ -1,0 +1,44 @@
+// Star field: 100 stars drifting left, slower, smaller and dimmer further back.
+#include <memory>
+
+#include "framework/framework.h"
+#include "platform/random.h"
+#include "play/game.h"
+#include "shell/globals.h"
+
+void MakeStars() {
+  ClearList(stars);
+  float d = 0.3f;
+  for (int n = 1; n <= 100; ++n) {
+    st = std::make_shared<ar>();
+    st->x = static_cast<float>(Rnd(-50, VScrw + 50));
+    st->y = static_cast<float>(Rnd(-50, VScrh + 50));
+    d = d + 0.015f;
+    st->s = d;
+    st->r = static_cast<float>(Rnd(0, 360));
+    st->rg = static_cast<float>(Rnd(-3, 3));
+    ListAddLast(stars, st);
+  }
+}
+
+// Opens the frame: clear, budget counts and drawing state.
+void StarPass() {
+  CLS3d(1);
+  ResetDraw();
+  Blend(3);
+  stars.Each([](const std::shared_ptr<ar>& s) {
+    st = s;
+    s->x = s->x - s->s / 8.0f;
+    s->r = s->r + s->rg;
+    SetRot(s->r);
+    if (s->r < -360) s->r = s->r + 720;
+    if (s->r > 360) s->r = s->r - 720;
+    if (s->x < -50) {
+      s->x = static_cast<float>(VScrw + 50);
+      s->y = static_cast<float>(Rnd(-50, VScrh + 50));
+    }
+    SetCol(255, 255, 255, static_cast<float>(s->s * 0.25));
+    SetSize(static_cast<float>(s->s * 0.1));
+    drawimg(star, static_cast<int>(s->x), static_cast<int>(s->y), 0, 3);
+  });
+}

@@ -1,0 +1,110 @@
+// The per-frame service that ends every frame of every screen.
+#include "framework/framework.h"
+#include "musicgen/musicgen.h"
+#include "platform/app.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/memory.h"
+#include "platform/text.h"
+#include "screens/screens.h"
+#include "shell/shell.h"
+
+namespace {
+
+void DiagnosticsOverlay() {
+  SetCol(255, 255, 255, 1);
+  Text(2, 2, Str(FramesPerSec), 0, 0);
+  SetImageFont(Font[2]);
+  Text(2, 40, "Collection : " + Str(GCCount), 0, 0);
+  Text(2, 60, "Used Memory : " + Str(GCMemAlloced()), 0, 0);
+  Text(2, 80, "Drawn Images : " + Str(DrawCount[1]) + "/" + Str(DrawMax[1]), 0, 0);
+  Text(2, 100, "Drawn Glow : " + Str(DrawCount[2]) + "/" + Str(DrawMax[2]), 0, 0);
+  Text(2, 120, "Drawn Particles : " + Str(DrawCount[3]) + "/" + Str(DrawMax[3]), 0, 0);
+  Text(2, 150, "Hit F12 to remove this", 0, 0);
+}
+
+void PacingWait() {
+  const int from = LastFrame;
+  const double bound = static_cast<double>(from) - 2.0 + 1000.0 / 60.0;
+  for (;;) {
+    Delay(1);
+    const int now = MMillisecs();
+    if (static_cast<double>(now) >= bound) break;
+    // The clock jumped backwards (long uptime): stop rather than wait for ever.
+    if (now < from) break;
+  }
+}
+
+}  // namespace
+
+int fps(int rate, int spare, int showPointer) {
+  (void)rate;
+  (void)spare;
+  int result = 0;
+
+  DrawScores();
+
+  if (KeyHit(KEY_TAB) > 0) {
+    OptionScreen = 1 - OptionScreen;
+    SaveIni();
+  }
+
+  if (SkipDraw == 1) GCCount = GCCollect();
+
+  if (SkipDraw == 0 || Options[7] == 0) {
+    if (KeyHit(KEY_F11) > 0) SaveScreenshot();
+    if (KeyDown(KEY_ESCAPE) && InGame == 1) {
+      InGame = 2;
+      const int t0 = MMillisecs();
+      result = PauseMe();
+      InGame = 1;
+      GameStart += MMillisecs() - t0;
+    }
+  }
+
+  Option();
+
+  ResetDraw();
+  SetScale(1.5f, 1.5f);
+  SetImageFont(Font[1]);
+
+  if (KeyHit(KEY_F12) > 0) DebugMode = 1 - DebugMode;
+  if (DebugMode == 1) DiagnosticsOverlay();
+
+  if (showPointer == 1 || OptionScreen == 1) {
+    ResetDraw();
+    SetScale(1.5f, 1.5f);
+    DrawImage(CommonIconsF, VirtualMouseX() + 12, VirtualMouseY() + 12, 63);
+  }
+
+  wx = mx;
+  wy = my;
+  mx = static_cast<int>(VirtualMouseX());
+  my = static_cast<int>(VirtualMouseY());
+  mh1 = MouseHit(1);
+  mh2 = MouseHit(2);
+
+  PacingWait();
+
+  QelM_Play();
+
+  SetScale(1, 1);
+  SetImageFont(Font[3]);
+  DrawComments();
+
+  if (Options[7] == 0 || (Options[7] == 1 && SkipDraw == 0)) Flip(0);
+
+  Frametook = MMillisecs() - LastFrame;
+  if (Frametook > 0) frameavg = (1000 / Frametook + frameavg * 2) / 3;
+  FramesPerSec = frameavg;
+  LastFrame = MMillisecs();
+  SkipDraw = 1 - SkipDraw;
+
+  if ((KeyDown(KEY_F4) && (KeyDown(KEY_LALT) || KeyDown(KEY_RALT))) || AppTerminate()) Finish();
+
+  return result;
+}

@@ -1,0 +1,77 @@
+// Engine shell: start-up, settings file, debug log, display modes and shared
+// assets, the per-frame service, title screen, screenshots and the exit screen.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "shell/globals.h"
+
+// ---- per-frame service ----------------------------------------------------
+// Ends every frame of every screen. rate and spare are not read (callers pass
+// UseFPS and 1 or 0); showPointer 1 draws the pointer image. Paces to 60 frames
+// a second (at least 15 ms between the ends of two calls). Returns the pause
+// menu's result (1 Continue, 99 Quit) in the call that paused, else 0. Does not
+// return on Alt+F4 or a close request (runs Finish).
+int fps(int rate, int spare, int showPointer);
+
+// ---- debug log --------------------------------------------------------------
+// Appends one line (CR LF) to "Debug.txt"; does nothing while no log is open.
+int Debug(const std::string& txt);
+
+// ---- display modes and assets ---------------------------------------------------
+// Applies the display mode of Options 1, 5, 6: lists the modes, opens the
+// display, sets the virtual screen, loads the shared and the game's assets
+// (the engine test runs inside). Expects the game folder current; leaves it so.
+int ChangeRes();
+// Rebuilds ResolutionW/H and MostResses (4:3, 16:9, 16:10 sizes, each once) and
+// settles MyScrw/MyScrh and Options 4..6 from the request. Part of ChangeRes.
+void BuildModeList();
+// Virtual screen for a real size: 1280 x 960, 1600 x 900 (16:9), 1440 x 900 (16:10).
+void VirtualSizeFor(int width, int height, int& vw, int& vh);
+// Fonts, icons and logos from Files/Common/, the splash on the first call,
+// the game folder's badges and sound effects; the score file on the first call only.
+int LoadCommon();
+
+// ---- settings file -------------------------------------------------------------
+// Start-up's settings step: takes AuxDrivers, reads Files/Setup.ini when present,
+// chooses and sets the audio driver, writes its log lines.
+int LoadIni();
+// Writes Files/Setup.ini from Options, AuxDrivers and KeyV (temporary file
+// renamed over the old one, so a failed write keeps the old file).
+int SaveIni();
+// The lines SaveIni writes, in order.
+std::vector<std::string> IniLines();
+// Index of the default audio driver: the last "FREE"/"DIRECT" name, else the
+// first "OPENAL" name, else 0.
+int DefaultDriverIndex(const std::vector<std::string>& names);
+// AuxDrivers at Options[14], "" when out of range.
+std::string CurrentDriverName();
+// A settings number: leading integer (decimal, $hex, %binary), taken as its
+// absolute value, saturating at the largest int; 0 when there is none.
+int IniNumber(const std::string& s);
+
+// ---- screens ----------------------------------------------------------------------
+// The title screen loop; ends by calling Finish.
+int TitleScreen();
+// Saves settings and scores, shows the 640 x 480 exit screen until an input,
+// closes the debug log and ends the program.
+[[noreturn]] void Finish();
+// Saves the frame drawn so far as a PNG in Files/ and raises a comment line.
+int SaveScreenshot();
+// "Vorrel Skorp (Screenshot_05 Mar 2010_210745).png" from date and time texts.
+std::string ScreenshotName(const std::string& date, const std::string& time);
+
+// ---- start-up ------------------------------------------------------------------------
+// Player 1 on the arrow keys and Z, X, C, V; every other control unbound.
+void DefaultControls();
+// Windowed 800 x 600, no frame skip, volumes 50.
+void DefaultSettings();
+// Fills the Stick tables from up to four joysticks; once per run.
+int ScanJoysticks();
+// "217/": the game folder's name inside Files/.
+std::string GameFolderName();
+// Resolves FilesDir, CommonDir and GameDir from AppDir().
+void ResolveFolders();
+// Tests only: every shell global back to its load-time value and the run-once
+// guard of GameMain cleared, so one process can run the program again.
+void ResetShellState();

@@ -1,0 +1,195 @@
+// Program body: the opening stretch of start-up, the tables and defaults,
+// the debug log and settings, the first display mode and the title screen.
+#include <cstdint>
+
+#include "framework/framework.h"
+#include "platform/app.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/memory.h"
+#include "platform/text.h"
+#include "shell/shell.h"
+
+namespace {
+
+bool started = false;
+
+const char* const kCredits[] = {
+    "A Game by Morvath",
+    "vorrelskorp.example.org | morvath.example.org",
+    "",
+    "Game",
+    "Made with Korvex",
+    "using Morvath's Framework",
+    "",
+    "Vorrel Simplicity Reminder",
+    "from Fennick",
+    "Keep it Simple!",
+    "",
+    "Graphics",
+    "Font : Comfortaa by Johan Aakerlund",
+    "Font : Play by Jonas Hecksher",
+    "Font : DejaVu Sans by the DejaVu fonts team",
+    "All other graphics by Morvath",
+    "",
+    "Sound",
+    "Title Music by Morvath",
+    "Sound Effects by Morvath",
+};
+
+void OpenDebugLog() {
+  DebugFile = WriteFile(FilesDir + "Debug.txt");
+  const std::string rule(28, '-');
+  Debug("Morvath's Quillory Engine");
+  Debug(rule);
+  Debug("Serial #" + Str(GameSerial));
+  Debug(rule);
+  Debug(GameName);
+  Debug(rule);
+  Debug("");
+  Debug("Loading");
+}
+
+}  // namespace
+
+void DefaultControls() {
+  KeyV.fill(0);
+  KeyV[0] = 38;
+  KeyV[8] = 40;
+  KeyV[3] = 37;
+  KeyV[5] = 39;
+  KeyV[10] = 90;
+  KeyV[11] = 88;
+  KeyV[12] = 67;
+  KeyV[13] = 86;
+}
+
+void DefaultSettings() {
+  Options[5] = 800;
+  Options[6] = 600;
+  Options[1] = 0;
+  Options[7] = 0;
+  Options[11] = 50;
+  Options[12] = 50;
+  Options[13] = 50;
+}
+
+std::string GameFolderName() {
+  return Right("000" + Str(GameSerial), 3) + "/";
+}
+
+void ResolveFolders() {
+  FilesDir = AppDir() + "Files/";
+  CommonDir = FilesDir + "Common/";
+  GameDir = FilesDir + GameFolderName();
+}
+
+int GameMain() {
+  if (started) return 0;
+  started = true;
+
+  for (const char* type : {"ar", "il", "ll", "le", "ter", "Scores", "ment", "ore"})
+    ObjectRegisterType(type);
+
+  GameName = "#" + Str(GameSerial) + " : " + GameName1 + " " + GameName2;
+  AppTitle = GameName;
+
+  for (const char* line : kCredits) {
+    if (credits < 1 || credits >= static_cast<int>(Credit.size())) break;
+    Credit[credits] = line;
+    ++credits;
+  }
+
+  HideMouse();
+  LastFrame = MMillisecs();
+  DrawMax[1] = 50000;
+  DrawMax[2] = 50000;
+
+  ScanJoysticks();
+  GCSetMode(GC_MANUAL);
+  DefaultControls();
+  DefaultSettings();
+
+  ResolveFolders();
+  ChangeDir(FilesDir);
+  OpenDebugLog();
+  LoadIni();
+
+  ChangeDir(GameDir);
+  // Deadline in wrapping 32-bit arithmetic, as the clock itself wraps.
+  const int deadline =
+      static_cast<int>(static_cast<std::uint32_t>(MMillisecs()) + 2500u);
+  ChangeRes();
+
+  MouseInput = 1;
+  AvailablePlayers = 1;
+  GameBadges = 16;
+  InGame = 0;
+  MyBest.fill(0);
+  Debug("Finished Loading");
+
+  // Hold the last loading picture; nothing is drawn or polled meanwhile.
+  while (MMillisecs() < deadline) {
+  }
+
+  GameMode = 1;
+  TitleScreen();
+  return 0;
+}
+
+void ResetShellState() {
+  started = false;
+  GameName.clear();
+  Credit.fill(std::string());
+  credits = 1;
+  Options.fill(0);
+  KeyV.fill(0);
+  AuxDrivers.clear();
+  MyScrw = 800;
+  MyScrh = 600;
+  VScrw = 1280;
+  VScrh = 960;
+  ResolutionW.fill(0);
+  ResolutionH.fill(0);
+  MostResses = 0;
+  FirstRun = 0;
+  SkipDraw = 0;
+  FramesPerSec = 0;
+  UseFPS = 0;
+  DebugMode = 1;
+  LastFrame = 0;
+  OptionScreen = 0;
+  GCCount = 0;
+  mx = my = wx = wy = 0;
+  mh1 = mh2 = 0;
+  Font.fill(0);
+  Fontb.fill(0);
+  logo = BrimmelLogo = 0;
+  CommonIcons = CommonIconsF = 0;
+  BadgeIcons = 0;
+  BadgeGet = 0;
+  StickCount = 0;
+  Stick.fill(std::string());
+  StickBut.fill(0);
+  for (auto* t : {&StickX, &StickY, &StickZ, &StickU, &StickV, &StickR}) t->fill(0.0f);
+  StickHat.fill(0);
+  StickOn.fill(0);
+  MouseInput = 0;
+  AvailablePlayers = 4;
+  GameBadges = 0;
+  InGame = 0;
+  GameMode = 0;
+  GameLevel = GameFlags = 0;
+  GameStart = 0;
+  MyName = "Player";
+  Mybadges = 0;
+  MyBest.fill(0);
+  DebugFile = 0;
+  FilesDir.clear();
+  CommonDir.clear();
+  GameDir.clear();
+  Frametook = 0;
+  frameavg = 0;
+}

@@ -1,0 +1,222 @@
+// Engine test on the headless backend: frame lengths are scripted from the
+// number of draws in each frame, so a "drop" happens at a chosen sprite count.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "fw_fixture.h"
+#include "platform/files.h"
+#include "platform/image.h"
+#include "platform/input.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class EngineTest : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    CommonIcons = CreateImage(16, 16, 64);
+    logo = CreateImage(64, 32);
+    BrimmelLogo = CreateImage(64, 32);
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& ch : name) {
+      if (ch == '/') ch = '_';  // parameterised names carry a slash
+    }
+    logPath = (fs::temp_directory_path() /
+               ("fw_engine_" + std::to_string(::getpid()) + "_" + name + ".txt"))
+                  .string();
+    DebugFile = WriteFile(logPath);
+    ASSERT_NE(DebugFile, 0);
+  }
+  void TearDown() override {
+    if (DebugFile != 0) CloseFile(DebugFile);
+    DebugFile = 0;
+    std::remove(logPath.c_str());
+  }
+
+  std::vector<std::string> RunAndReadLog(int target = 60, int size = 0) {
+    AimFor(target, size);
+    CloseFile(DebugFile);
+    DebugFile = 0;
+    std::ifstream in(logPath, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+      EXPECT_TRUE(!line.empty() && line.back() == '\r') << "line without CR LF: " << line;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+  // Base frame length of the per-frame service when flips cost nothing.
+  int BaseFrameLength() {
+    headless::SetFrameCost([](int) { return 0; });
+    int prev = 0, len = -1;
+    for (int i = 0; i < 12; ++i) {
+      fps(250, 0, 0);
+      if (i >= 4) {
+        const int d = LastFrame - prev;
+        if (len >= 0) {
+          EXPECT_EQ(d, len) << "frame length not steady";
+        }
+        len = d;
+      }
+      prev = LastFrame;
+    }
+    return len;
+  }
+
+  std::string logPath;
+};
+
+// A frame that shows at least this many draws lasts heavyMs longer.
+std::function<int(int)> SlowFrom(int draws, int heavyMs = 40) {
+  return [draws, heavyMs](int d) { return d >= draws ? heavyMs : 0; };
+}
+
+std::vector<std::string> ExpectedLog(int target, int main, int glowy, int particles, bool lowered) {
+  std::vector<std::string> l = {"Starting Engine Test",
+                                "Aiming for " + std::to_string(target) + ",0",
+                                "Test Complete",
+                                "",
+                                "Engine Test Results",
+                                "",
+                                "\tMaximum Sprites Allowed for " + std::to_string(target) +
+                                    " Frames Per Second",
+                                "\tMain sprites : " + std::to_string(main),
+                                "\tGlowy Sprites : " + std::to_string(glowy),
+                                "\tParticles : " + std::to_string(particles),
+                                ""};
+  if (lowered) l.push_back("Settings Overwritten, Set to Default Lower Limits at 30fps.");
+  l.push_back("");
+  return l;
+}
+
+}  // namespace
+
+struct ResultCase {
+  int dropAt;  // first step whose frames are slow; 0 = never
+  int logged[3];
+  int budget[3];
+  bool fallback;
+};
+
+class EngineResults : public EngineTest, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(EngineResults, BudgetLogAndFallbackByLastGoodCount) {
+  const ResultCase c = GetParam();
+  // n + 1 sprites plus the stripes and logos; steps are 500 apart, so the
+  // other draws of a frame never reach the next step's threshold.
+  headless::SetFrameCost(c.dropAt ? SlowFrom(c.dropAt + 1) : [](int) { return 0; });
+  DebugMode = 1;
+  const auto lines = RunAndReadLog();
+  EXPECT_EQ(lines, ExpectedLog(60, c.logged[0], c.logged[1], c.logged[2], c.fallback));
+  EXPECT_EQ(DrawMax[1], c.budget[0]);
+  EXPECT_EQ(DrawMax[2], c.budget[1]);
+  EXPECT_EQ(DrawMax[3], c.budget[2]);
+  EXPECT_EQ(UseFPS, c.fallback ? 30 : 60);
+  EXPECT_EQ(Options[7], c.fallback ? 1 : 0);
+  EXPECT_EQ(DebugMode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByLastGood, EngineResults,
+    ::testing::Values(ResultCase{1000, {0, 0, 0}, {1000, 500, 250}, true},
+                      ResultCase{1500, {400, 400, 200}, {1000, 500, 250}, true},
+                      ResultCase{2000, {600, 600, 300}, {1000, 600, 300}, true},
+                      ResultCase{2500, {800, 800, 400}, {1000, 800, 400}, true},
+                      ResultCase{3000, {1000, 1000, 500}, {1000, 1000, 500}, false},
+                      ResultCase{5500, {2000, 2000, 1000}, {2000, 2000, 1000}, false},
+                      ResultCase{0, {8000, 8000, 4000}, {8000, 8000, 4000}, false}));
+
+TEST_F(EngineTest, RunLengthFollowsTheStopRule) {
+  headless::SetFrameCost(SlowFrom(2501));
+  const int flips = headless::FlipCount();
+  AimFor(60, 0);
+  EXPECT_EQ(headless::FlipCount() - flips, 5 * 8);  // steps 500 .. 2500
+}
+
+TEST_F(EngineTest, ReadingOfExactlyTargetMinusTwoCountsAndEnds) {
+  const int base = BaseFrameLength();
+  ASSERT_GT(base, 0);
+  ASSERT_LT(base, 17);
+  // Frames of 17 ms read as 58 frames a second once smoothed.
+  headless::SetFrameCost(SlowFrom(3001, 17 - base));
+  const int flips = headless::FlipCount();
+  const auto lines = RunAndReadLog();
+  EXPECT_EQ(lines, ExpectedLog(60, 1200, 1200, 600, false));
+  EXPECT_EQ(headless::FlipCount() - flips, 6 * 8);
+  EXPECT_EQ(FramesPerSec, 58);
+  EXPECT_EQ(DrawMax[1], 1200);
+  EXPECT_EQ(UseFPS, 60);
+  EXPECT_EQ(Options[7], 0);
+}
+
+TEST_F(EngineTest, SlowFirstStepNeitherEndsNorCounts) {
+  // Only the 500-sprite frames are slow.
+  headless::SetFrameCost([](int d) { return d < 1001 ? 40 : 0; });
+  const auto lines = RunAndReadLog();
+  EXPECT_EQ(lines, ExpectedLog(60, 8000, 8000, 4000, false));
+  EXPECT_EQ(UseFPS, 60);
+}
+
+TEST_F(EngineTest, FrameSkipAtStartAimsForThirty) {
+  Options[7] = 1;
+  headless::SetFrameCost([](int) { return 0; });
+  const auto lines = RunAndReadLog();
+  EXPECT_EQ(lines, ExpectedLog(30, 8000, 8000, 4000, true));
+  EXPECT_EQ(lines.size(), 13u);
+  EXPECT_EQ(UseFPS, 30);
+  EXPECT_EQ(Options[7], 1);
+  EXPECT_EQ(DrawMax[1], 8000);
+}
+
+TEST_F(EngineTest, FallbackKeepsTheTargetInTheLogLine) {
+  headless::SetFrameCost(SlowFrom(1001));
+  const auto lines = RunAndReadLog();
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[1], "Aiming for 60,0");
+  EXPECT_EQ(lines[6], "\tMaximum Sprites Allowed for 60 Frames Per Second");
+  EXPECT_EQ(UseFPS, 30);
+}
+
+TEST_F(EngineTest, DiagnosticsStayOffEvenWhenToggledDuringTheTest) {
+  DebugMode = 1;
+  headless::SetFrameCost(SlowFrom(1501));
+  headless::AtFrame(headless::FrameCount() + 3, [] { headless::PressKey(KEY_F12); });
+  int seenOn = 0;
+  headless::OnFlip([&seenOn](int) { seenOn += DebugMode; });
+  AimFor(60, 0);
+  EXPECT_GT(seenOn, 0) << "F12 never reached the per-frame service";
+  EXPECT_EQ(DebugMode, 0);
+}
+
+TEST_F(EngineTest, EveryFrameDrawsAllTestSpritesEvenUnderFrameSkip) {
+  Options[7] = 1;
+  std::vector<int> sprites;
+  headless::OnFlip([&sprites](int) {
+    // Count from the frame's last clear: that is the picture shown.
+    int n = 0;
+    for (const auto& d : headless::LastFrameDraws()) {
+      if (d.kind == headless::DrawKind::Cls) n = 0;
+      n += d.kind == headless::DrawKind::Image && d.image == CommonIcons ? 1 : 0;
+    }
+    sprites.push_back(n);
+  });
+  headless::SetFrameCost(SlowFrom(1001, 200));
+  const int flips = headless::FlipCount();
+  AimFor(60, 0);
+  // Only every second frame is flipped, and each shows its step's n + 1 sprites.
+  ASSERT_FALSE(sprites.empty());
+  EXPECT_EQ(sprites.front(), 501);
+  for (int n : sprites) EXPECT_EQ((n - 1) % 500, 0) << n;
+  EXPECT_EQ(headless::FlipCount() - flips, static_cast<int>(sprites.size()));
+  EXPECT_EQ(sprites.size() % 4, 0u);  // four shown frames per eight-frame step
+}

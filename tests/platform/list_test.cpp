@@ -1,0 +1,145 @@
+// Object lists: walks that remove elements, stable sorting.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/list.h"
+
+namespace {
+
+struct Item : Object {
+  int key = 0;
+  std::string tag;
+  Item(int k, std::string t) : key(k), tag(std::move(t)) {}
+  int Compare(const Object& other) const override { return key - static_cast<const Item&>(other).key; }
+};
+using ItemPtr = std::shared_ptr<Item>;
+
+struct ListTest : ::testing::Test {
+  List<Item> list;
+  std::vector<ItemPtr> items;
+  void Fill(int n) {
+    for (int i = 0; i < n; ++i) {
+      items.push_back(std::make_shared<Item>(i, std::string(1, static_cast<char>('a' + i))));
+      list.AddLast(items.back());
+    }
+  }
+  std::string Tags() {
+    std::string out;
+    for (auto& p : list.ToVector()) out += p->tag;
+    return out;
+  }
+  std::string Walk() {
+    std::string out;
+    list.Each([&](const ItemPtr& p) { out += p->tag; });
+    return out;
+  }
+};
+
+TEST_F(ListTest, AddRemoveCountClear) {
+  Fill(3);
+  list.AddFirst(std::make_shared<Item>(9, "z"));
+  EXPECT_EQ(Tags(), "zabc");
+  EXPECT_EQ(CountList(list), 4);
+  EXPECT_TRUE(ListRemove(list, items[1]));
+  EXPECT_FALSE(ListRemove(list, items[1]));
+  EXPECT_EQ(Tags(), "zac");
+  // the same element twice: Remove takes only the first
+  list.AddLast(items[0]);
+  EXPECT_TRUE(list.Remove(items[0]));
+  EXPECT_EQ(Tags(), "zca");
+  EXPECT_EQ(list.First()->tag, "z");
+  EXPECT_EQ(list.Last()->tag, "a");
+  ClearList(list);
+  EXPECT_TRUE(list.Empty());
+  EXPECT_EQ(list.First(), nullptr);
+  EXPECT_EQ(Walk(), "");
+}
+
+TEST_F(ListTest, WalkSurvivesRemovals) {
+  struct Case {
+    const char* what;
+    std::function<void(List<Item>&, std::vector<ItemPtr>&, const ItemPtr&)> during;
+    std::string visited, left;
+  } cases[] = {
+      {"remove the visited element",
+       [](List<Item>& l, auto&, const ItemPtr& p) { l.Remove(p); }, "abcde", ""},
+      {"remove the visited odd ones",
+       [](List<Item>& l, auto&, const ItemPtr& p) {
+         if (p->key % 2) l.Remove(p);
+       },
+       "abcde", "ace"},
+      {"remove the next element",
+       [](List<Item>& l, auto& it, const ItemPtr& p) {
+         if (p->key == 1) l.Remove(it[2]);
+       },
+       "abde", "abde"},
+      {"remove the visited and the next two",
+       [](List<Item>& l, auto& it, const ItemPtr& p) {
+         if (p->key == 1) {
+           l.Remove(it[3]);
+           l.Remove(p);
+           l.Remove(it[2]);
+         }
+       },
+       "abe", "ae"},
+      {"remove an earlier element",
+       [](List<Item>& l, auto& it, const ItemPtr& p) {
+         if (p->key == 3) l.Remove(it[0]);
+       },
+       "abcde", "bcde"},
+      {"clear in the middle",
+       [](List<Item>& l, auto&, const ItemPtr& p) {
+         if (p->key == 2) l.Clear();
+       },
+       "abc", ""},
+      {"add at the end is visited",
+       [](List<Item>& l, auto&, const ItemPtr& p) {
+         if (p->key == 4) l.AddLast(std::make_shared<Item>(5, "f"));
+       },
+       "abcdef", "abcdef"},
+  };
+  for (const auto& c : cases) {
+    list.Clear();
+    items.clear();
+    Fill(5);
+    std::string visited;
+    list.Each([&](const ItemPtr& p) {
+      visited += p->tag;
+      c.during(list, items, p);
+    });
+    EXPECT_EQ(visited, c.visited) << c.what;
+    EXPECT_EQ(Tags(), c.left) << c.what;
+    EXPECT_EQ(list.Count(), static_cast<int>(c.left.size())) << c.what;
+    EXPECT_EQ(Walk(), c.left) << c.what << " (walking again)";
+  }
+}
+
+TEST_F(ListTest, NestedWalkAndRemoval) {
+  Fill(4);
+  std::string seen;
+  list.Each([&](const ItemPtr& outer) {
+    list.Each([&](const ItemPtr& inner) {
+      if (inner->key == outer->key + 1) list.Remove(inner);
+    });
+    seen += outer->tag;
+  });
+  EXPECT_EQ(seen, "ac");
+  EXPECT_EQ(Tags(), "ac");
+}
+
+TEST_F(ListTest, SortIsStableBothWays) {
+  const std::vector<std::pair<int, char>> input = {{3, 'a'}, {1, 'b'}, {3, 'c'}, {2, 'd'}, {1, 'e'},
+                                                   {3, 'f'}, {2, 'g'}, {1, 'h'}, {0, 'i'}};
+  for (auto& [k, t] : input) list.AddLast(std::make_shared<Item>(k, std::string(1, t)));
+  SortList(list);
+  EXPECT_EQ(Tags(), "ibehdgacf");
+  SortList(list, false);
+  EXPECT_EQ(Tags(), "acfdgbehi") << "descending keeps equal keys in their order";
+  list.Sort(true, [](const Item& a, const Item& b) { return a.tag < b.tag ? 1 : (a.tag > b.tag ? -1 : 0); });
+  EXPECT_EQ(Tags(), "ihgfedcba");
+  EXPECT_EQ(list.Count(), 9);
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+// PNG, WAV and font decoding, including damaged input.
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <zlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/common/fontface.h"
+#include "platform/common/pngio.h"
+#include "platform/common/wavio.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MediaTest : public ::testing::Test {
+ protected:
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("media_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string P(const std::string& n) const { return (dir / n).string(); }
+  void Put(const std::string& n, const std::string& bytes) const {
+    std::ofstream(dir / n, std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& n) const {
+    std::ifstream in(dir / n, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+};
+
+// Writes a PNG of another colour type straight through libpng.
+void WriteRawPNG(const std::string& path, int w, int h, int colorType, int depth, const std::vector<png_byte>& rows,
+                 const std::vector<png_color>& palette = {}, const std::vector<png_byte>& trns = {}) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_TRUE(f);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, f);
+  png_set_IHDR(png, info, w, h, depth, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  if (!trns.empty()) png_set_tRNS(png, info, trns.data(), static_cast<int>(trns.size()), nullptr);
+  png_write_info(png, info);
+  size_t stride = rows.size() / h;
+  for (int y = 0; y < h; ++y) png_write_row(png, rows.data() + y * stride);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+}
+
+TEST_F(MediaTest, PngRoundTripKeepsEveryPixel) {
+  const int w = 37, h = 11;
+  std::vector<std::uint8_t> px(w * h * 4);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 7 + i / 13);
+  for (int level : {0, 9}) {
+    ASSERT_TRUE(EncodePNGFile(P("rt.png"), w, h, px.data(), level));
+    DecodedImage img;
+    ASSERT_TRUE(DecodePNGFile(P("rt.png"), img));
+    EXPECT_EQ(img.width, w);
+    EXPECT_EQ(img.height, h);
+    EXPECT_TRUE(img.hadAlpha);
+    EXPECT_EQ(img.rgba, px) << "level " << level;
+  }
+  EXPECT_FALSE(EncodePNGFile(P("bad.png"), 0, 5, px.data(), 9));
+  EXPECT_FALSE(EncodePNGFile(P("none/x.png"), w, h, px.data(), 9));
+}
+
+TEST_F(MediaTest, PngColourTypesExpandToRgba) {
+  DecodedImage img;
+  // RGB without alpha: opaque, no alpha reported
+  WriteRawPNG(P("rgb.png"), 2, 1, PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 40, 50, 60});
+  ASSERT_TRUE(DecodePNGFile(P("rgb.png"), img));
+  EXPECT_FALSE(img.hadAlpha);
+  EXPECT_EQ(img.rgba, (std::vector<std::uint8_t>{10, 20, 30, 255, 40, 50, 60, 255}));
+  // grey
+  WriteRawPNG(P("grey.png"), 2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 200});
+  ASSERT_TRUE(DecodePNGFile(P("grey.png"), img));
+  EXPECT_EQ(img.rgba, (std::vector<std::uint8_t>{0, 0, 0, 255, 200, 200, 200, 255}));
+  // palette with a transparent entry: alpha reported through tRNS
+  WriteRawPNG(P("pal.png"), 2, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1}, {{1, 2, 3}, {4, 5, 6}}, {0});
+  ASSERT_TRUE(DecodePNGFile(P("pal.png"), img));
+  EXPECT_TRUE(img.hadAlpha);
+  EXPECT_EQ(img.rgba, (std::vector<std::uint8_t>{1, 2, 3, 0, 4, 5, 6, 255}));
+  // 16-bit grey with alpha
+  WriteRawPNG(P("ga16.png"), 1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x80, 0x00, 0x40, 0x00});
+  ASSERT_TRUE(DecodePNGFile(P("ga16.png"), img));
+  EXPECT_TRUE(img.hadAlpha);
+  EXPECT_EQ(img.rgba, (std::vector<std::uint8_t>{0x80, 0x80, 0x80, 0x40}));
+}
+
+TEST_F(MediaTest, DamagedPngsAreRefused) {
+  std::vector<std::uint8_t> px(64 * 64 * 4, 90);
+  ASSERT_TRUE(EncodePNGFile(P("good.png"), 64, 64, px.data(), 1));
+  const std::string good = Get("good.png");
+  DecodedImage img;
+  for (size_t cut : {size_t{0}, size_t{4}, size_t{8}, size_t{20}, size_t{33}, size_t{60}, good.size() / 2,
+                     good.size() - 13}) {
+    Put("cut.png", good.substr(0, cut));
+    EXPECT_FALSE(DecodePNGFile(P("cut.png"), img)) << "cut at " << cut;
+    EXPECT_TRUE(img.rgba.empty());
+  }
+  std::string flipped = good;
+  flipped[good.size() / 2] ^= 0x5A;
+  Put("flip.png", flipped);
+  EXPECT_FALSE(DecodePNGFile(P("flip.png"), img));
+  Put("text.png", "not an image at all");
+  EXPECT_FALSE(DecodePNGFile(P("text.png"), img));
+  EXPECT_FALSE(DecodePNGFile(P("missing.png"), img));
+  EXPECT_FALSE(DecodePNGFile(dir.string(), img));
+  // a header claiming a gigantic image is refused before anything is allocated
+  std::string huge = good;
+  const unsigned char dims[8] = {0x00, 0x10, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00};
+  std::memcpy(&huge[16], dims, 8);
+  png_uint_32 crc = static_cast<png_uint_32>(crc32(0, reinterpret_cast<const Bytef*>(&huge[12]), 17));
+  for (int i = 0; i < 4; ++i) huge[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+  Put("huge.png", huge);
+  EXPECT_FALSE(DecodePNGFile(P("huge.png"), img));
+}
+
+std::string Le(std::uint32_t v, int bytes) {
+  std::string s;
+  for (int i = 0; i < bytes; ++i) s += static_cast<char>(v >> (8 * i) & 0xFF);
+  return s;
+}
+
+std::string Chunk(const std::string& id, const std::string& body, std::int64_t claimed = -1) {
+  std::string s = id + Le(claimed < 0 ? static_cast<std::uint32_t>(body.size()) : static_cast<std::uint32_t>(claimed), 4) + body;
+  if (body.size() & 1) s += '\0';
+  return s;
+}
+
+std::string Fmt(int tag, int channels, int rate, int bits) {
+  int align = channels * bits / 8;
+  return Le(tag, 2) + Le(channels, 2) + Le(rate, 4) + Le(rate * align, 4) + Le(align, 2) + Le(bits, 2);
+}
+
+std::string Riff(const std::string& chunks) { return "RIFF" + Le(static_cast<std::uint32_t>(4 + chunks.size()), 4) + "WAVE" + chunks; }
+
+TEST_F(MediaTest, WavFormatsDecode) {
+  struct Case {
+    const char* what;
+    std::string file;
+    int rate, channels;
+    std::vector<float> samples;
+  } cases[] = {
+      {"8-bit mono", Riff(Chunk("fmt ", Fmt(1, 1, 8000, 8)) + Chunk("data", std::string("\x80\x00\xff", 3))), 8000,
+       1, {0.0f, -1.0f, 127 / 128.0f}},
+      {"16-bit stereo", Riff(Chunk("fmt ", Fmt(1, 2, 44100, 16)) + Chunk("data", Le(0x8000, 2) + Le(0x4000, 2))),
+       44100, 2, {-1.0f, 0.5f}},
+      {"24-bit", Riff(Chunk("fmt ", Fmt(1, 1, 22050, 24)) + Chunk("data", Le(0xC00000, 3) + Le(0x400000, 3))), 22050,
+       1, {-0.5f, 0.5f}},
+      {"32-bit", Riff(Chunk("fmt ", Fmt(1, 1, 48000, 32)) + Chunk("data", Le(0x80000000u, 4))), 48000, 1, {-1.0f}},
+      {"float", Riff(Chunk("fmt ", Fmt(3, 1, 48000, 32)) + Chunk("data", Le(0x3F000000u, 4) + Le(0x40000000u, 4))),
+       48000, 1, {0.5f, 1.0f}},
+      {"extensible PCM",
+       Riff(Chunk("fmt ", Fmt(0xFFFE, 1, 8000, 16) + Le(22, 2) + Le(16, 2) + Le(4, 4) + Le(1, 2) +
+                              std::string(14, '\x01')) +
+            Chunk("data", Le(0x4000, 2))),
+       8000, 1, {0.5f}},
+      {"data before fmt and odd chunks padded",
+       Riff(Chunk("LIST", "abc") + Chunk("data", std::string("\x80\x80\x80", 3)) + Chunk("fmt ", Fmt(1, 1, 8000, 8))),
+       8000, 1, {0.0f, 0.0f, 0.0f}},
+      {"data cut short keeps whole frames",
+       Riff(Chunk("fmt ", Fmt(1, 2, 8000, 16)) + "data" + Le(400, 4) + Le(0x4000, 2) + Le(0x4000, 2) + "\x01"),
+       8000, 2, {0.5f, 0.5f}},
+  };
+  for (const auto& c : cases) {
+    Put("s.wav", c.file);
+    DecodedSound s;
+    ASSERT_TRUE(DecodeWAVFile(P("s.wav"), s)) << c.what;
+    EXPECT_EQ(s.rate, c.rate) << c.what;
+    EXPECT_EQ(s.channels, c.channels) << c.what;
+    EXPECT_EQ(s.samples, c.samples) << c.what;
+  }
+}
+
+TEST_F(MediaTest, MalformedWavsAreRefused) {
+  const std::string fmt = Chunk("fmt ", Fmt(1, 1, 8000, 16));
+  const std::string data = Chunk("data", Le(1, 2));
+  struct Case {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"empty", ""},
+      {"not RIFF", "RIFX" + Le(4, 4) + "WAVE" + fmt + data},
+      {"not WAVE", "RIFF" + Le(4, 4) + "AVI " + fmt + data},
+      {"header only", "RIFF"},
+      {"no fmt", Riff(data)},
+      {"no data", Riff(fmt)},
+      {"fmt too short", Riff(Chunk("fmt ", Fmt(1, 1, 8000, 16).substr(0, 10)) + data)},
+      {"fmt claims more than the file", Riff("fmt " + Le(0xFFFFFFF0u, 4) + Fmt(1, 1, 8000, 16))},
+      {"compressed format", Riff(Chunk("fmt ", Fmt(2, 1, 8000, 4)) + data)},
+      {"zero channels", Riff(Chunk("fmt ", Fmt(1, 0, 8000, 16)) + data)},
+      {"six channels", Riff(Chunk("fmt ", Fmt(1, 6, 8000, 16)) + data)},
+      {"12-bit", Riff(Chunk("fmt ", Fmt(1, 1, 8000, 12)) + data)},
+      {"zero bits", Riff(Chunk("fmt ", Fmt(1, 1, 8000, 0)) + data)},
+      {"64-bit float", Riff(Chunk("fmt ", Fmt(3, 1, 8000, 64)) + data)},
+      {"zero rate", Riff(Chunk("fmt ", Fmt(1, 1, 0, 16)) + data)},
+      {"extensible without sub-format", Riff(Chunk("fmt ", Fmt(0xFFFE, 1, 8000, 16)) + data)},
+      {"chunk size wraps", Riff(Chunk("junk", "", 0xFFFFFFFFu) + fmt + data)},
+  };
+  for (const auto& c : cases) {
+    Put("bad.wav", c.file);
+    DecodedSound s;
+    EXPECT_FALSE(DecodeWAVFile(P("bad.wav"), s)) << c.what;
+    EXPECT_TRUE(s.samples.empty()) << c.what;
+  }
+  DecodedSound s;
+  EXPECT_FALSE(DecodeWAVFile(P("missing.wav"), s));
+  EXPECT_FALSE(DecodeWAVFile(dir.string(), s));
+}
+
+const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+TEST_F(MediaTest, TrueTypeGlyphsAndMetrics) {
+  if (!fs::exists(kFontFile)) GTEST_SKIP() << "fonts-dejavu-core not installed";
+  auto smooth = LoadFontFace(kFontFile, 32, true);
+  auto mono = LoadFontFace(kFontFile, 32, false);
+  ASSERT_TRUE(smooth);
+  ASSERT_TRUE(mono);
+  EXPECT_EQ(smooth->pixelSize, 32);
+  EXPECT_GE(smooth->lineHeight, 32);
+  EXPECT_LE(smooth->lineHeight, 48);
+  const GlyphBitmap& A = smooth->glyphs['A'];
+  const GlyphBitmap& g = smooth->glyphs['g'];
+  ASSERT_TRUE(A.present);
+  EXPECT_GT(A.advance, 10);
+  EXPECT_EQ(A.coverage.size(), static_cast<size_t>(A.width * A.height));
+  // the line box starts at the text's y: capitals sit inside it, descenders reach lower
+  EXPECT_GT(A.top, 0);
+  EXPECT_LE(A.top + A.height, smooth->lineHeight);
+  EXPECT_GT(g.top + g.height, A.top + A.height);
+  EXPECT_LE(g.top + g.height, smooth->lineHeight + 1);
+  // Latin-1 bytes map to the same code points
+  EXPECT_TRUE(smooth->glyphs[0xE9].present);
+  EXPECT_TRUE(smooth->glyphs[' '].present);
+  EXPECT_TRUE(smooth->glyphs[' '].coverage.empty());
+  bool grey = false;
+  for (auto v : A.coverage) grey |= v > 0 && v < 255;
+  EXPECT_TRUE(grey) << "smoothed edges";
+  for (auto v : mono->glyphs['A'].coverage) ASSERT_TRUE(v == 0 || v == 255);
+  EXPECT_EQ(FontTextWidth(*smooth, ""), 0);
+  EXPECT_GT(FontTextWidth(*smooth, "WW"), FontTextWidth(*smooth, "ii"));
+}
+
+TEST_F(MediaTest, BadFontFilesGiveNoFace) {
+  Put("junk.ttf", std::string(2000, 'x'));
+  EXPECT_EQ(LoadFontFace(P("junk.ttf"), 16, true), nullptr);
+  EXPECT_EQ(LoadFontFace(P("missing.ttf"), 16, true), nullptr);
+  EXPECT_EQ(LoadFontFace("", 16, true), nullptr);
+  if (fs::exists(kFontFile)) {
+    EXPECT_EQ(LoadFontFace(kFontFile, 0, true), nullptr);
+    EXPECT_EQ(LoadFontFace(kFontFile, -4, true), nullptr);
+    // a truncated copy of a real font
+    std::ifstream in(kFontFile, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Put("cut.ttf", bytes.substr(0, bytes.size() / 3));
+    auto cut = LoadFontFace(P("cut.ttf"), 16, true);  // may load partly; must not crash
+    if (cut) {
+      EXPECT_GT(cut->lineHeight, 0);
+    }
+  }
+}
+
+TEST_F(MediaTest, TextWidthTruncatesAfterEachAdvance) {
+  FontFace f;
+  f.lineHeight = 10;
+  f.glyphs['a'].present = true;
+  f.glyphs['a'].advance = 2.5f;
+  f.glyphs['b'].present = true;
+  f.glyphs['b'].advance = 0.75f;
+  f.glyphs['x'].advance = 9;  // no glyph: not counted
+  struct Case {
+    const char* text;
+    int width;
+  } cases[] = {{"a", 2}, {"aa", 4}, {"aaa", 6}, {"bbbb", 0}, {"ab", 2}, {"axa", 4}, {"", 0}};
+  for (const auto& c : cases) EXPECT_EQ(FontTextWidth(f, c.text), c.width) << c.text;
+}
+
+TEST_F(MediaTest, BuiltinFontCoversPrintableAscii) {
+  const FontFace& b = BuiltinFontFace();
+  EXPECT_GT(b.lineHeight, 0);
+  for (int c = 32; c < 127; ++c) {
+    const GlyphBitmap& g = b.glyphs[c];
+    ASSERT_TRUE(g.present) << c;
+    EXPECT_GT(g.advance, 0) << c;
+    EXPECT_LE(g.top + g.height, b.lineHeight) << c;
+    EXPECT_EQ(g.coverage.size(), static_cast<size_t>(g.width * g.height)) << c;
+    if (c != ' ') {
+      bool ink = false;
+      for (auto v : g.coverage) ink |= v != 0;
+      EXPECT_TRUE(ink) << "glyph " << static_cast<char>(c) << " is blank";
+    }
+  }
+  EXPECT_FALSE(b.glyphs[7].present);
+  EXPECT_FALSE(b.glyphs[200].present);
+  // distinct shapes for characters that are easy to mix up
+  EXPECT_NE(b.glyphs['O'].coverage, b.glyphs['0'].coverage);
+  EXPECT_NE(b.glyphs['l'].coverage, b.glyphs['1'].coverage);
+  EXPECT_EQ(FontTextWidth(b, "abc"), 3 * static_cast<int>(b.glyphs['a'].advance));
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// The audio layer on SDL's dummy output (a real mixer thread, no sound card).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/audio.h"
+#include "wav_fixture.h"
+
+namespace {
+
+// Milliseconds until pred held, or -1 when it did not within limit.
+int MsUntil(const std::function<bool()>& pred, int limit) {
+  Uint64 start = SDL_GetTicks64();
+  while (SDL_GetTicks64() - start < static_cast<Uint64>(limit)) {
+    if (pred()) return static_cast<int>(SDL_GetTicks64() - start);
+    SDL_Delay(2);
+  }
+  return -1;
+}
+
+class MixerDriver : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(SetAudioDriver("FreeAudio SDL")); }
+  void SetUp() override { ASSERT_EQ(CurrentAudioDriver(), "FreeAudio SDL"); }
+};
+
+TEST(AudioDrivers, MixerDriversThenSilenceWithNoOpenALYet) {
+  std::vector<std::string> names = AudioDrivers();
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(names.back(), "Null");
+  // The settings' default choice looks for "FREE" and takes the last such name.
+  int free = 0;
+  for (const std::string& n : names) {
+    EXPECT_NE(n.substr(0, 6), "OpenAL") << "OpenAL is listed only once enabled";
+    if (n.substr(0, 9) == "FreeAudio") ++free;
+  }
+  EXPECT_EQ(free, 2);
+  EXPECT_TRUE(AudioDriverExists("freeaudio sdl"));
+  EXPECT_TRUE(AudioDriverExists("NULL"));
+  EXPECT_FALSE(AudioDriverExists("FreeAudio Nowhere"));
+  EXPECT_FALSE(AudioDriverExists(""));
+}
+
+// Tests in this file run in order; this one must see the process untouched.
+TEST(AudioDrivers, FirstChannelStartsTheFirstMixerDriver) {
+  ASSERT_EQ(CurrentAudioDriver(), "");
+  EXPECT_NE(AllocChannel(), 0);
+  EXPECT_EQ(CurrentAudioDriver(), "FreeAudio");
+}
+
+TEST(AudioDrivers, UnknownNameLeavesSilenceCurrent) {
+  EXPECT_FALSE(SetAudioDriver("DirectSound"));
+  EXPECT_EQ(CurrentAudioDriver(), "Null");
+  EXPECT_TRUE(SetAudioDriver("FREEAUDIO"));  // letter case does not matter
+  EXPECT_EQ(CurrentAudioDriver(), "FreeAudio");
+}
+
+TEST_F(MixerDriver, LoadSoundRefusesMissingAndBrokenFiles) {
+  EXPECT_EQ(LoadSound(TempAudioDir() + "absent.wav"), 0);
+  EXPECT_EQ(LoadSound(WriteJunkFile("junk.wav")), 0);
+  EXPECT_EQ(LoadSound(TempAudioDir()), 0);  // a folder
+  int a = LoadSound(WriteToneWAV("load.wav", 50));
+  EXPECT_NE(a, 0);
+  // Reloading the unchanged file (every display change does) gives no new copy.
+  EXPECT_EQ(LoadSound(TempAudioDir() + "load.wav"), a);
+}
+
+TEST_F(MixerDriver, CuedSoundWaitsForResumeThenEndsAfterItsLength) {
+  int s = LoadSound(WriteToneWAV("tone300.wav", 300));
+  ASSERT_NE(s, 0);
+  int c = CueSound(s);
+  ASSERT_NE(c, 0);
+  SDL_Delay(500);  // longer than the sound: a cued sound must not have run
+  EXPECT_TRUE(ChannelPlaying(c));
+  ResumeChannel(c);
+  EXPECT_TRUE(ChannelPlaying(c));
+  int took = MsUntil([&] { return !ChannelPlaying(c); }, 3000);
+  ASSERT_GE(took, 0) << "the sound never ended";
+  EXPECT_GE(took, 200);
+  EXPECT_LE(took, 1500);
+}
+
+TEST_F(MixerDriver, RateSetBeforeResumeChangesTheLength) {
+  int s = LoadSound(WriteToneWAV("tone600.wav", 600));
+  ASSERT_NE(s, 0);
+  int fast = AllocChannel(), slow = AllocChannel();
+  ASSERT_NE(fast, 0);
+  ASSERT_NE(slow, 0);
+  EXPECT_EQ(CueSound(s, fast), fast);
+  EXPECT_EQ(CueSound(s, slow), slow);
+  SetChannelRate(fast, 4.0f);
+  SetChannelPan(fast, -1.0f);
+  ResumeChannel(fast);
+  ResumeChannel(slow);
+  int took = MsUntil([&] { return !ChannelPlaying(fast); }, 2000);
+  ASSERT_GE(took, 0);
+  EXPECT_LT(took, 450);  // 150 ms at four times the rate
+  EXPECT_TRUE(ChannelPlaying(slow));
+  StopChannel(slow);
+}
+
+TEST_F(MixerDriver, StopAndPause) {
+  int s = LoadSound(WriteToneWAV("tone400.wav", 400));
+  ASSERT_NE(s, 0);
+  int c = PlaySound(s);
+  ASSERT_NE(c, 0);
+  EXPECT_TRUE(ChannelPlaying(c));
+  StopChannel(c);
+  EXPECT_FALSE(ChannelPlaying(c));
+
+  int p = PlaySound(s);
+  PauseChannel(p);
+  SDL_Delay(600);
+  EXPECT_TRUE(ChannelPlaying(p)) << "a paused channel keeps its sound";
+  ResumeChannel(p);
+  EXPECT_GE(MsUntil([&] { return !ChannelPlaying(p); }, 2000), 0);
+}
+
+TEST_F(MixerDriver, RateZeroChannelHoldsSilently) {
+  int s = LoadSound(WriteToneWAV("tone100.wav", 100));
+  int c = CueSound(s);
+  SetChannelRate(c, 0.0f);
+  ResumeChannel(c);
+  SDL_Delay(400);
+  EXPECT_TRUE(ChannelPlaying(c)) << "rate 0 never advances";
+  SetChannelRate(c, 1.0f);
+  EXPECT_GE(MsUntil([&] { return !ChannelPlaying(c); }, 2000), 0);
+}
+
+TEST_F(MixerDriver, EndedChannelIsReusedUnderItsHandle) {
+  int s = LoadSound(WriteToneWAV("tone50.wav", 50));
+  int c = PlaySound(s, AllocChannel());
+  ASSERT_NE(c, 0);
+  ASSERT_GE(MsUntil([&] { return !ChannelPlaying(c); }, 2000), 0);
+  EXPECT_EQ(CueSound(s, c), c);
+  EXPECT_TRUE(ChannelPlaying(c));
+  ResumeChannel(c);
+  EXPECT_GE(MsUntil([&] { return !ChannelPlaying(c); }, 2000), 0);
+}
+
+TEST_F(MixerDriver, BadHandlesAreRefusedQuietly) {
+  int s = LoadSound(WriteToneWAV("tone20.wav", 20));
+  EXPECT_EQ(CueSound(0), 0);
+  EXPECT_EQ(CueSound(s, -5), 0);
+  EXPECT_EQ(CueSound(s, 1 << 30), 0);  // never handed out
+  SetChannelVolume(12345678, 0.5f);
+  SetChannelPan(0, 1.0f);
+  ResumeChannel(-1);
+  StopChannel(0);
+  EXPECT_FALSE(ChannelPlaying(0));
+  EXPECT_FALSE(ChannelPlaying(987654));
+}
+
+TEST(NullDriver, ChannelsWorkAndNothingSounds) {
+  ASSERT_TRUE(SetAudioDriver("Null"));
+  int s = LoadSound(WriteToneWAV("null.wav", 500));
+  ASSERT_NE(s, 0);
+  int c = AllocChannel();
+  ASSERT_NE(c, 0);
+  EXPECT_EQ(CueSound(s, c), c);
+  SetChannelVolume(c, 0.5f);
+  ResumeChannel(c);
+  EXPECT_FALSE(ChannelPlaying(c));
+}
+
+// Run on their own, with an SDL audio driver that cannot open.
+TEST(NoDevice, FirstSoundStartsSilenceWhenNoMixerOpens) {
+  ASSERT_EQ(CurrentAudioDriver(), "");
+  EXPECT_NE(LoadSound(WriteToneWAV("nodev.wav", 100)), 0);
+  EXPECT_EQ(CurrentAudioDriver(), "Null");
+}
+
+TEST(NoDevice, MixerRefusesToStartAndChannelsStillWork) {
+  EXPECT_FALSE(SetAudioDriver("FreeAudio SDL"));
+  EXPECT_EQ(CurrentAudioDriver(), "Null");
+  int s = LoadSound(WriteToneWAV("nodev2.wav", 100));
+  EXPECT_NE(s, 0);
+  int c = PlaySound(s);
+  EXPECT_NE(c, 0);
+  EXPECT_FALSE(ChannelPlaying(c));
+}
+
+}  // namespace

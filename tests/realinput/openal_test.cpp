@@ -1,0 +1,89 @@
+// OpenAL Soft drivers (run with ALSOFT_DRIVERS=null: a device with no output).
+#include <gtest/gtest.h>
+
+#include <AL/al.h>
+#include <SDL.h>
+
+#include <functional>
+
+#include "platform/audio.h"
+#include "wav_fixture.h"
+
+namespace {
+
+int MsUntil(const std::function<bool()>& pred, int limit) {
+  Uint64 start = SDL_GetTicks64();
+  while (SDL_GetTicks64() - start < static_cast<Uint64>(limit)) {
+    if (pred()) return static_cast<int>(SDL_GetTicks64() - start);
+    SDL_Delay(2);
+  }
+  return -1;
+}
+
+std::vector<std::string> OpenALNames() {
+  std::vector<std::string> out;
+  for (const std::string& n : AudioDrivers())
+    if (n.rfind("OpenAL", 0) == 0) out.push_back(n);
+  return out;
+}
+
+TEST(OpenAL, EnablingWorksOnceAndGivesTheSameResultLater) {
+  std::vector<std::string> before = AudioDrivers();
+  EXPECT_TRUE(OpenALNames().empty());
+  bool first = EnableOpenALAudio();
+  std::vector<std::string> after = AudioDrivers();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(EnableOpenALAudio(), first);
+  EXPECT_EQ(AudioDrivers(), after) << "later calls add nothing";
+  EXPECT_EQ(after.back(), "Null");
+  if (!first) {
+    EXPECT_EQ(after, before);
+    return;
+  }
+  std::vector<std::string> al = OpenALNames();
+  ASSERT_FALSE(al.empty());
+  EXPECT_EQ(al.front(), "OpenAL Default");
+  EXPECT_EQ(after.size(), before.size() + al.size());
+  for (const std::string& n : al) EXPECT_TRUE(AudioDriverExists(n));
+}
+
+TEST(OpenAL, DriverPlaysCuedSoundsToTheirEnd) {
+  if (!EnableOpenALAudio()) GTEST_SKIP() << "OpenAL cannot open a device here";
+  ASSERT_TRUE(SetAudioDriver("openal default"));
+  EXPECT_EQ(CurrentAudioDriver(), "OpenAL Default");
+  int s = LoadSound(WriteToneWAV("al300.wav", 300));
+  ASSERT_NE(s, 0);
+
+  int c = AllocChannel();
+  ASSERT_NE(c, 0);
+  EXPECT_EQ(CueSound(s, c), c);
+  SetChannelVolume(c, 0.5f);
+  SetChannelPan(c, -0.5f);
+  SetChannelRate(c, 1.0f);
+  SDL_Delay(400);
+  EXPECT_TRUE(ChannelPlaying(c)) << "cued, not started";
+  ResumeChannel(c);
+  EXPECT_EQ(alGetError(), AL_NO_ERROR);
+  int took = MsUntil([&] { return !ChannelPlaying(c); }, 3000);
+  ASSERT_GE(took, 0);
+  EXPECT_GE(took, 200);
+
+  int held = CueSound(s);
+  SetChannelRate(held, 0.0f);
+  ResumeChannel(held);
+  SDL_Delay(500);
+  EXPECT_TRUE(ChannelPlaying(held)) << "rate 0 holds the sound";
+  StopChannel(held);
+  EXPECT_FALSE(ChannelPlaying(held));
+  EXPECT_EQ(alGetError(), AL_NO_ERROR);
+
+  // Every OpenAL device listed can be chosen and gives channels.
+  for (const std::string& name : OpenALNames()) {
+    if (!SetAudioDriver(name)) continue;
+    int p = PlaySound(s);
+    EXPECT_NE(p, 0) << name;
+    EXPECT_TRUE(ChannelPlaying(p)) << name;
+  }
+  EXPECT_TRUE(SetAudioDriver("Null"));
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// The SDL backend's pure parts: the mixer's arithmetic, key numbering and
+// typed-text decoding.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "audio_mixer.h"
+#include "sdl_events.h"
+
+namespace {
+
+std::shared_ptr<MixSound> Sound(std::vector<float> samples, int channels = 1, int rate = 44100,
+                                bool loop = false) {
+  auto s = std::make_shared<MixSound>();
+  s->samples = std::move(samples);
+  s->channels = channels;
+  s->rate = rate;
+  s->loop = loop;
+  return s;
+}
+
+std::vector<float> Ramp(int n) {
+  std::vector<float> v(n);
+  for (int i = 0; i < n; ++i) v[i] = i / 100.0f;
+  return v;
+}
+
+TEST(Mixer, VolumeAndPanSetEachSide) {
+  struct Case {
+    float volume, pan, left, right;
+  } cases[] = {
+      {1.0f, 0.0f, 0.5f, 0.5f},     // centre keeps both sides full
+      {0.5f, 0.0f, 0.25f, 0.25f},
+      {1.0f, -1.0f, 0.5f, 0.0f},    // fully left
+      {1.0f, 1.0f, 0.0f, 0.5f},     // fully right
+      {0.5f, 0.5f, 0.125f, 0.25f},  // the far side fades halfway
+      {0.0f, 0.0f, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    MixVoice v;
+    v.sound = Sound(std::vector<float>(64, 0.5f));
+    v.volume = c.volume;
+    v.pan = c.pan;
+    std::vector<float> out(2 * 8, 0.0f);
+    ASSERT_TRUE(MixVoiceInto(v, out.data(), 8, 44100));
+    for (int f = 0; f < 8; ++f) {
+      EXPECT_FLOAT_EQ(out[2 * f], c.left) << "volume " << c.volume << " pan " << c.pan;
+      EXPECT_FLOAT_EQ(out[2 * f + 1], c.right) << "volume " << c.volume << " pan " << c.pan;
+    }
+  }
+}
+
+TEST(Mixer, RateResamplesAndAdvances) {
+  struct Case {
+    float rate;
+    int soundRate;
+    double step;  // source frames per output frame
+  } cases[] = {
+      {1.0f, 44100, 1.0}, {2.0f, 44100, 2.0}, {0.5f, 44100, 0.5},
+      {1.0f, 22050, 0.5},  // a low-rate file is stretched to the output rate
+      {1.5f, 22050, 0.75},
+  };
+  for (const Case& c : cases) {
+    MixVoice v;
+    v.sound = Sound(Ramp(100), 1, c.soundRate);
+    v.rate = c.rate;
+    std::vector<float> out(2 * 10, 0.0f);
+    ASSERT_TRUE(MixVoiceInto(v, out.data(), 10, 44100));
+    for (int f = 0; f < 10; ++f) {
+      float want = static_cast<float>(f * c.step / 100.0);  // linear between frames
+      EXPECT_NEAR(out[2 * f], want, 1e-5) << "rate " << c.rate << " frame " << f;
+      EXPECT_NEAR(out[2 * f + 1], want, 1e-5);
+    }
+    EXPECT_NEAR(v.pos, 10 * c.step, 1e-9);
+  }
+}
+
+TEST(Mixer, RateZeroIsSilentAndHoldsItsPlace) {
+  MixVoice v;
+  v.sound = Sound(std::vector<float>(16, 0.8f));
+  v.rate = 0;
+  v.pos = 3;
+  std::vector<float> out(2 * 32, 0.0f);
+  EXPECT_TRUE(MixVoiceInto(v, out.data(), 32, 44100));
+  for (float s : out) EXPECT_EQ(s, 0.0f);
+  EXPECT_EQ(v.pos, 3);
+}
+
+TEST(Mixer, SoundEndsAfterItsLengthAndAddsNothingAfter) {
+  MixVoice v;
+  v.sound = Sound({0.1f, 0.2f, 0.3f, 0.4f});
+  std::vector<float> out(2 * 10, 0.0f);
+  EXPECT_FALSE(MixVoiceInto(v, out.data(), 10, 44100));
+  EXPECT_FLOAT_EQ(out[0], 0.1f);
+  EXPECT_FLOAT_EQ(out[6], 0.4f);
+  for (int i = 8; i < 20; ++i) EXPECT_EQ(out[i], 0.0f) << i;
+  std::vector<float> again(2 * 4, 0.0f);
+  EXPECT_FALSE(MixVoiceInto(v, again.data(), 4, 44100));
+  for (float s : again) EXPECT_EQ(s, 0.0f);
+}
+
+TEST(Mixer, LoopingSoundWrapsAround) {
+  MixVoice v;
+  v.sound = Sound({0.1f, 0.2f, 0.3f, 0.4f}, 1, 44100, true);
+  std::vector<float> out(2 * 10, 0.0f);
+  EXPECT_TRUE(MixVoiceInto(v, out.data(), 10, 44100));
+  for (int f = 0; f < 10; ++f) EXPECT_FLOAT_EQ(out[2 * f], 0.1f * (f % 4 + 1)) << f;
+}
+
+TEST(Mixer, StereoSoundKeepsItsSidesAndAddsToWhatIsThere) {
+  MixVoice v;
+  v.sound = Sound({0.2f, -0.4f, 0.2f, -0.4f}, 2);
+  std::vector<float> out = {0.1f, 0.1f, 0.1f, 0.1f};
+  MixVoiceInto(v, out.data(), 2, 44100);
+  EXPECT_FLOAT_EQ(out[0], 0.3f);
+  EXPECT_FLOAT_EQ(out[1], -0.3f);
+  EXPECT_FLOAT_EQ(out[2], 0.3f);
+  EXPECT_FLOAT_EQ(out[3], -0.3f);
+}
+
+TEST(Mixer, ChannelSettingsAreClamped) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float (*clamp)(float);
+    float in, out;
+  } cases[] = {
+      {MixClampVolume, 0.5f, 0.5f}, {MixClampVolume, 2.0f, 1.0f}, {MixClampVolume, -1.0f, 0.0f},
+      {MixClampVolume, nan, 0.0f},  {MixClampPan, -3.0f, -1.0f},  {MixClampPan, 3.0f, 1.0f},
+      {MixClampPan, nan, 0.0f},     {MixClampRate, -1.0f, 0.0f},  {MixClampRate, 4.0f, 4.0f},
+      {MixClampRate, nan, 0.0f},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.clamp(c.in), c.out) << c.in;
+}
+
+TEST(Keys, SdlKeysMapToVirtualKeyNumbers) {
+  struct Case {
+    SDL_Scancode scancode;
+    SDL_Keycode sym;
+    int vk;
+  } cases[] = {
+      {SDL_SCANCODE_A, SDLK_a, 65},
+      {SDL_SCANCODE_Z, SDLK_z, 90},
+      {SDL_SCANCODE_Q, SDLK_a, 65},  // AZERTY: the key that types "a" is A
+      {SDL_SCANCODE_1, SDLK_AMPERSAND, 49},  // digits keep their place on any layout
+      {SDL_SCANCODE_0, SDLK_0, 48},
+      {SDL_SCANCODE_F1, SDLK_F1, 112},
+      {SDL_SCANCODE_F4, SDLK_F4, 115},
+      {SDL_SCANCODE_F12, SDLK_F12, 123},
+      {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 160},
+      {SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, 161},
+      {SDL_SCANCODE_LCTRL, SDLK_LCTRL, 162},
+      {SDL_SCANCODE_RCTRL, SDLK_RCTRL, 163},
+      {SDL_SCANCODE_LALT, SDLK_LALT, 164},
+      {SDL_SCANCODE_RALT, SDLK_RALT, 165},
+      {SDL_SCANCODE_KP_0, SDLK_KP_0, 96},
+      {SDL_SCANCODE_KP_9, SDLK_KP_9, 105},
+      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13},
+      {SDL_SCANCODE_LEFT, SDLK_LEFT, 37},
+      {SDL_SCANCODE_UP, SDLK_UP, 38},
+      {SDL_SCANCODE_RIGHT, SDLK_RIGHT, 39},
+      {SDL_SCANCODE_DOWN, SDLK_DOWN, 40},
+      {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 8},
+      {SDL_SCANCODE_TAB, SDLK_TAB, 9},
+      {SDL_SCANCODE_RETURN, SDLK_RETURN, 13},
+      {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 27},
+      {SDL_SCANCODE_SPACE, SDLK_SPACE, 32},
+      {SDL_SCANCODE_DELETE, SDLK_DELETE, 46},
+      {SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, 0},
+  };
+  for (const Case& c : cases) {
+    SDL_Keysym k{};
+    k.scancode = c.scancode;
+    k.sym = c.sym;
+    EXPECT_EQ(sdl_VirtualKey(k), c.vk) << SDL_GetScancodeName(c.scancode);
+  }
+}
+
+TEST(Keys, TypedTextDecodesToLatin1) {
+  struct Case {
+    const char* utf8;
+    std::vector<int> codes;
+  } cases[] = {
+      {"Ab1", {65, 98, 49}},
+      {"\xC3\xA9", {233}},                // é
+      {"\xC3\xBF", {255}},                // ÿ, the last Latin-1 character
+      {"a\xE2\x82\xAC" "b", {97, 98}},    // € has no Latin-1 code
+      {"\xF0\x9F\x98\x80!", {33}},        // four-byte character dropped
+      {"\xC3", {}},                       // cut short
+      {"\xC1\x81x", {120}},               // overlong form of "A"
+      {"\x80\xFFz", {122}},               // stray bytes
+      {"\xC3(", {40}},                    // broken sequence
+  };
+  for (const Case& c : cases) EXPECT_EQ(sdl_DecodeTyped(c.utf8), c.codes) << c.utf8;
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#!/bin/bash
+# Usage: run_realplay.sh <vorrelskorp executable> <Files tree of the build> [screenshot to keep]
+# Plays the real game in a real window on a private Xvfb display: a click on
+# "Click Here to Start", shots dragged from the corner shooters, then a
+# screenshot that must show holes, balls with their trails and the heads-up line.
+set -u
+exe="$1"
+files="$2"
+keep="${3:-}"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ -x "$exe" ] || fail "no executable $exe"
+[ -d "$files" ] || fail "no Files tree $files"
+for tool in Xvfb xdotool xdpyinfo xwininfo import convert identify; do
+  command -v "$tool" >/dev/null || fail "$tool not installed"
+done
+
+work=$(mktemp -d /tmp/realplay.XXXXXX)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=""
+for n in $(seq 211 299); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || fail "no free X display"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 1 100); do
+  xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $display"
+
+cp "$exe" "$work/vorrelskorp"
+cp -r "$files" "$work/Files"
+rm -f "$work/Files/Setup.ini" "$work/Files/Debug.txt" "$work"/Files/*/scores.dat "$work"/Files/*/crash.dat
+export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+(cd "$work" && exec ./vorrelskorp) >"$work/game.log" 2>&1 &
+game_pid=$!
+
+window=""
+for _ in $(seq 1 600); do
+  window=$(xdotool search --name "Vorrel Skorp" 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before opening a window: $(cat "$work/game.log")"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no game window"
+
+grab() { import -window "$window" "$1" 2>/dev/null; }
+# share of the pixels of a crop (w h x y) within 12% of a colour
+share() {
+  convert "$1" -crop "$2" +repage -fuzz 12% -fill white -opaque "$3" -fill black +opaque white \
+    -format '%[fx:mean]' info: 2>/dev/null || echo 0
+}
+above() { awk -v s="$1" -v t="$2" 'BEGIN { exit !(s > t) }'; }
+
+title=0
+for _ in $(seq 1 180); do
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the title screen: $(cat "$work/game.log")"
+  if grab "$work/probe.png"; then
+    read -r w h < <(identify -format '%w %h' "$work/probe.png")
+    s=$(share "$work/probe.png" "$((w / 2))x$((h / 6))+$((w / 4))+$((h * 5 / 12))" 'rgb(255,150,150)')
+    if above "$s" 0.002; then title=1; break; fi
+  fi
+  sleep 0.5
+done
+[ "$title" = 1 ] || fail "the title screen never showed"
+sleep 1.5  # the prompt slides in
+read -r ww wh < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+# virtual 1280 x 960 (4:3) onto the window
+vx() { echo $(( $1 * ww / 1280 )); }
+vy() { echo $(( $1 * wh / 960 )); }
+
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+xdotool mousemove --window "$window" "$(vx 640)" "$(vy 480)"
+sleep 0.3
+xdotool mousedown 1
+sleep 0.3
+xdotool mouseup 1
+# the pointer rests off the cancel square while the holes appear
+xdotool mousemove --window "$window" "$(vx 900)" "$(vy 700)"
+sleep 4
+
+# the holes are up: the title prompt is gone, the heads-up line is there
+grab "$work/field.png" || fail "no picture of the field"
+s=$(share "$work/field.png" "$((ww / 2))x$((wh / 6))+$((ww / 4))+$((wh * 5 / 12))" 'rgb(255,150,150)')
+above 0.002 "$s" || fail "still on the title screen after the start click"
+
+# drag from a shooter (virtual corner) towards a point, release
+shoot() {
+  xdotool mousemove --window "$window" "$(vx "$1")" "$(vy "$2")"
+  sleep 0.15
+  xdotool mousedown 1
+  sleep 0.15
+  xdotool mousemove --window "$window" "$(vx "$3")" "$(vy "$4")"
+  sleep 0.25
+  xdotool mouseup 1
+  sleep 0.1
+}
+shoot 40 40 700 560
+shoot 1240 40 560 600
+shoot 40 920 760 300
+shoot 1240 920 500 380
+sleep 0.8
+grab "$work/play.png" || fail "no picture of the game"
+[ -n "$keep" ] && cp "$work/play.png" "$keep"
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended during play: $(cat "$work/game.log")"
+
+# heads-up line: white text at the top centre
+hud=$(share "$work/play.png" "$((ww / 3))x$((wh / 30))+$((ww / 3))+0" 'rgb(255,255,255)')
+above "$hud" 0.01 || fail "no heads-up line (white share $hud)"
+# the four shooter colours away from the corners: balls, trails and holes
+for c in 'rgb(255,80,80)' 'rgb(80,255,80)' 'rgb(80,180,255)' 'rgb(180,80,255)'; do
+  s=$(share "$work/play.png" "$((ww * 8 / 10))x$((wh * 8 / 10))+$((ww / 10))+$((wh / 10))" "$c")
+  above "$s" 0.0005 || fail "colour $c hardly on the field (share $s)"
+done
+# shots were taken: the first two digits of the line are no longer 10; the
+# field in flight differs from the still field before the shots
+diff=$(compare -metric AE -fuzz 10% "$work/field.png" "$work/play.png" null: 2>&1 | cut -d' ' -f1)
+above "$diff" 2000 || fail "the field hardly changed after four shots ($diff pixels)"
+echo "PASS: start click, four dragged shots, holes, balls, trails and the heads-up line on screen"

@@ -1,0 +1,136 @@
+// A whole run on the test backend: the score file is read at start, a game
+// left through the pause menu's "Quit" is recorded, and the exit screen
+// writes every record back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/framework.h"
+#include "platform/clock.h"
+#include "platform/headless/headless.h"
+#include "platform/input.h"
+#include "records/records.h"
+#include "screens/screens.h"
+#include "shell/shell.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool FrameHasText(const std::string& text) {
+  for (const auto& d : headless::LastFrameDraws())
+    if (d.kind == headless::DrawKind::Text && d.text == text) return true;
+  return false;
+}
+
+class WholeRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::Reset();
+    ResetShellState();
+    ResetRecords();
+    ResetFrameworkState();
+    optin = -300;
+    std::random_device rd;
+    root_ = fs::temp_directory_path() / ("recordsrun-" + std::to_string(rd()));
+    fs::create_directories(root_);
+    fs::copy(TEST_FILES_DIR, root_ / "Files", fs::copy_options::recursive);
+    for (const char* stale : {"Setup.ini", "Debug.txt", GAME_SERIAL_DIR "/scores.dat", GAME_SERIAL_DIR "/crash.dat"})
+      fs::remove(root_ / "Files" / stale);
+    scores_ = root_ / "Files" / GAME_SERIAL_DIR / "scores.dat";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::current_path(fs::temp_directory_path(), ec);
+    fs::remove_all(root_, ec);
+    ResetRecords();
+  }
+  fs::path root_, scores_;
+};
+
+TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
+  std::string zeros = "0";
+  for (int k = 2; k <= 30; ++k) zeros += "|0";
+  // stored oldest first and cut short at the end, as a crash might leave it
+  std::ofstream(scores_, std::ios::binary) << "50|Ann|0|1000|0|1|0|0\r\n" << zeros << "\r\n"
+                                           << "70| Bob |0|2000|0|2|0|0\r\n1|2\r\n"
+                                           << "90|Cy|0|30";
+
+  enum { Title, InGameWait, Paused, BackOnTitle, Leaving } state = Title;
+  std::string nameAtTitle;
+  int gameFrames = 0;
+  headless::OnFlip([&](int frame) {
+    if (frame % 200 == 0) fprintf(stderr, "frame %d state %d InGame %d clock %d\n", frame, (int)state, InGame, MilliSecs());
+    switch (state) {
+      case Title:
+        if (!FrameHasText("Click Here to Start")) return;
+        nameAtTitle = MyName;
+        headless::AtFrame(frame + 35, [] { headless::MovePointer(400, 300); });
+        headless::AtFrame(frame + 37, [] { headless::PressMouse(1); });
+        state = InGameWait;
+        return;
+      case InGameWait:
+        if (InGame != 1) return;
+        if (gameFrames++ == 0) headless::ReleaseMouse(1);
+        if (gameFrames == 20) {
+          headless::PressKey(KEY_ESCAPE);
+          headless::AtTime(MilliSecs() + 30, [] { headless::ReleaseKey(KEY_ESCAPE); });
+          state = Paused;
+        }
+        return;
+      case Paused:
+        if (!FrameHasText("Paused")) return;
+        headless::MovePointer(400, 356);  // "Quit"
+        headless::AtFrame(frame + 2, [] { headless::PressMouse(1); });
+        headless::AtFrame(frame + 4, [] { headless::ReleaseMouse(1); });
+        state = BackOnTitle;
+        return;
+      case BackOnTitle:
+        if (InGame != 0 || !FrameHasText("Click Here to Start")) return;
+        headless::PressKey(KEY_ESCAPE);
+        state = Leaving;
+        return;
+      case Leaving:
+        return;
+    }
+  });
+  EXPECT_EQ(headless::RunProgram(root_.string() + "/"), 0);
+  EXPECT_EQ(state, Leaving);
+  EXPECT_EQ(nameAtTitle, "Ann");
+
+  std::string file = ReadBytes(scores_);
+  size_t firstEnd = file.find("\r\n");
+  ASSERT_NE(firstEnd, std::string::npos);
+  std::vector<std::string> f;
+  std::string line = file.substr(0, firstEnd), cur;
+  for (char c : line + "|") {
+    if (c == '|') {
+      f.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  // the new game: its name from the file, no badges, a stamp of today, mode Normal, Quit 1
+  ASSERT_EQ(f.size(), 8u) << line;
+  EXPECT_EQ(f[1], "Ann");
+  EXPECT_EQ(f[2], "0");
+  EXPECT_GT(std::stoll(f[3]), Timestamp("01 Jan 2020"));
+  EXPECT_EQ(f[4] + f[5] + f[6] + f[7], "0101");
+  EXPECT_EQ(file.substr(firstEnd + 2), zeros + "\r\n" + "70|Bob|0|2000|0|2|0|0\r\n1|2|" + zeros.substr(4) + "\r\n" +
+                                           "50|Ann|0|1000|0|1|0|0\r\n" + zeros + "\r\n" + "90|Cy|0|30|0|0|0|0\r\n" +
+                                           zeros + "\r\n");
+}
+
+}  // namespace

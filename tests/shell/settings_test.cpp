@@ -1,0 +1,260 @@
+// "Setup.ini": the bytes the writer produces, the reader on odd lines, and
+// the default audio driver choice.
+#include <climits>
+
+#include "platform/headless/headless.h"
+#include "shell/shell.h"
+#include "shell_fixture.h"
+
+using namespace shelltest;
+
+namespace {
+
+const std::vector<std::string> kDrivers = {"FreeAudio Pulse Audio", "FreeAudio ALSA", "Null"};
+
+std::string Crlf(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\r\n";
+  return s;
+}
+
+std::vector<std::string> ExpectedDefaults() {
+  return {"[Graphics]", "Fullscreen = False", "GFX Engine = OpenGL", "Width=800", "Height=600", "",
+          "[Audio]", "Master = 50", "Sound = 50", "Music = 50", "AudioDriver = FreeAudio ALSA",
+          "; AudioDriver = FreeAudio Pulse Audio", "; AudioDriver = FreeAudio ALSA",
+          "; AudioDriver = Null", "", "[Controls]", "Key=0,38", "Key=3,37", "Key=5,39", "Key=8,40",
+          "Key=10,90", "Key=11,88", "Key=12,67", "Key=13,86"};
+}
+
+class SettingsRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreshState();
+    headless::SetAudioDriverNames(kDrivers, {});
+  }
+  TempTree tree;
+};
+
+TEST_F(SettingsRun, DefaultsWriteExactBytesAtExit) {
+  Script script;
+  RunScripted(tree, script);
+  ASSERT_GE(script.exitFrame, 0);
+  EXPECT_EQ(ReadBytes(tree.Files() + "Setup.ini"), Crlf(ExpectedDefaults()));
+  EXPECT_FALSE(Exists(tree.Game() + "Setup.ini"));
+}
+
+TEST_F(SettingsRun, FrameSkipAndFullScreenAreWrittenBack) {
+  WriteBytes(tree.Files() + "Setup.ini", "Fullscreen = True\r\nESS=1\r\n");
+  int depthSeen = -1;
+  Script script;
+  script.onTitle = [&](int frame) {
+    depthSeen = headless::Display().depth;
+    headless::AtFrame(frame + 3, [] { headless::PressKey(27); });
+  };
+  RunScripted(tree, script);
+  EXPECT_EQ(depthSeen, 32);
+  std::vector<std::string> expected = ExpectedDefaults();
+  expected[1] = "Fullscreen = True";
+  expected.insert(expected.begin() + 5,
+                  "ESS=1 ; This is a slow system, and things must run a wee bit slower for it.  Awww..");
+  EXPECT_EQ(ReadBytes(tree.Files() + "Setup.ini"), Crlf(expected));
+}
+
+// ---- the reader, one file per case ----------------------------------------
+
+struct ReadCase {
+  const char* name;
+  const char* file;
+  std::function<void()> check;
+};
+
+class SettingsReader : public ::testing::TestWithParam<ReadCase> {
+ protected:
+  void SetUp() override {
+    FreshState();
+    headless::SetAudioDriverNames(kDrivers, {});
+    tree.UseAsFolders();
+    DefaultControls();
+    DefaultSettings();
+  }
+  TempTree tree;
+};
+
+TEST_P(SettingsReader, Reads) {
+  WriteBytes(tree.Files() + "Setup.ini", GetParam().file);
+  LoadIni();
+  GetParam().check();
+}
+
+const ReadCase kReadCases[] = {
+    {"WidthPlain", "Width=1024\r\n", [] { EXPECT_EQ(Options[5], 1024); }},
+    {"WidthLowerCaseLfOnly", "width=1024\n", [] { EXPECT_EQ(Options[5], 1024); }},
+    {"WidthSpacedUpper", "   WIDTH  =  1024  \r\n", [] { EXPECT_EQ(Options[5], 1024); }},
+    {"WidthNegative", "Width=-1024\r\n", [] { EXPECT_EQ(Options[5], 1024); }},
+    {"WidthTrailingText", "Width=1024x768\r\n", [] { EXPECT_EQ(Options[5], 1024); }},
+    {"WidthEmpty", "Width=\r\n", [] { EXPECT_EQ(Options[5], 0); }},
+    {"WidthNoEquals", "Width\r\n", [] { EXPECT_EQ(Options[5], 0); }},
+    {"WidthOverflowSaturates", "Width=99999999999999999999\r\nHeight=-2147483648\r\n",
+     [] {
+       EXPECT_EQ(Options[5], INT_MAX);
+       EXPECT_EQ(Options[6], INT_MAX);
+     }},
+    {"HeightUnderControls", "[Controls]\r\nHeight=768\r\n", [] { EXPECT_EQ(Options[6], 768); }},
+    {"FullscreenForms", "Fullscreen = True\r\n", [] { EXPECT_EQ(Options[1], 1); }},
+    {"FullscreenOn", "FULLSCREEN=on\r\n", [] { EXPECT_EQ(Options[1], 1); }},
+    {"FullscreenOneIsNotTrue", "Fullscreen = 1\r\nFullscreen = False\r\n", [] { EXPECT_EQ(Options[1], 0); }},
+    {"FullscreenNeverBackToZero", "Fullscreen = True\r\nFullscreen = False\r\n",
+     [] { EXPECT_EQ(Options[1], 1); }},
+    {"EngineDx9", "GfxEngine=dx9\r\n", [] { EXPECT_EQ(Options[3], 1); }},
+    {"EngineDx7", "GFX Engine = DX7\r\n", [] { EXPECT_EQ(Options[3], 2); }},
+    {"EngineOpenGL", "GFX Engine = OpenGL\r\n", [] { EXPECT_EQ(Options[3], 0); }},
+    {"EssZero", "ESS=0\r\n", [] { EXPECT_EQ(Options[7], 1); }},
+    {"EssAlone", "ESS\r\n", [] { EXPECT_EQ(Options[7], 1); }},
+    {"KeyRebind", "Key=0,87\r\n", [] { EXPECT_EQ(KeyV[0], 87); }},
+    {"KeyNegatives", "Key=-3,-37\r\n", [] { EXPECT_EQ(KeyV[3], 37); }},
+    {"KeyUnbind", "Key=12,0\r\n", [] { EXPECT_EQ(KeyV[12], 0); }},
+    {"KeyNoComma", "Key=5\r\n", [] { EXPECT_EQ(KeyV[5], 5); }},
+    {"KeyLastWriterSlot", "Key=99,301\r\n", [] { EXPECT_EQ(KeyV[99], 301); }},
+    {"KeySlotOutOfRange", "Key=100,5\r\nKey=150,5\r\nKey=99999999999,5\r\n",
+     [] {
+       EXPECT_EQ(KeyV[100], 0);
+       EXPECT_EQ(KeyV[5], 39);
+     }},
+    {"KeyCodeOutOfRange", "Key=10,500\r\nKey=11,99999999999\r\n",
+     [] {
+       EXPECT_EQ(KeyV[10], 90);
+       EXPECT_EQ(KeyV[11], 88);
+     }},
+    {"VolumesClamped", "Master = 250\r\nSound = -30\r\nMusic = 99999999999\r\n",
+     [] {
+       EXPECT_EQ(Options[11], 100);
+       EXPECT_EQ(Options[12], 30);
+       EXPECT_EQ(Options[13], 100);
+     }},
+    {"VolumesNoNumber", "Master = loud\r\n", [] { EXPECT_EQ(Options[11], 0); }},
+    {"CommentLinesIgnored", "; AudioDriver = Null\r\n;Width=1\r\n[Graphics]\r\n\r\nnonsense\r\n",
+     [] {
+       EXPECT_EQ(Options[14], 1);
+       EXPECT_EQ(Options[5], 800);
+     }},
+    {"DriverByName", "AudioDriver = Null\r\n", [] { EXPECT_EQ(Options[14], 2); }},
+    {"DriverOtherCaseMatchesNothing", "AudioDriver = null\r\n", [] { EXPECT_EQ(Options[14], 0); }},
+    {"DriverFromAnotherMachine", "AudioDriver = DirectSound Speakers\r\n",
+     [] { EXPECT_EQ(Options[14], 0); }},
+    {"DriverLastMatchCounts",
+     "AudioDriver = Null\r\nAudioDriver = FreeAudio Pulse Audio\r\nAudioDriver = Gone\r\n",
+     [] { EXPECT_EQ(Options[14], 0); }},
+    {"DefaultsKept", "Width=1024\r\n",
+     [] {
+       EXPECT_EQ(Options[6], 600);
+       EXPECT_EQ(Options[11], 50);
+       EXPECT_EQ(KeyV[10], 90);
+     }},
+    {"EmptyFile", "", [] { EXPECT_EQ(Options[5], 800); }},
+    {"BinaryJunk", "\x01\xff=\xfe\r\n=\r\n==\r\nKey=,\r\n",
+     [] {
+       EXPECT_EQ(Options[5], 800);
+       EXPECT_EQ(KeyV[10], 90);
+       EXPECT_EQ(KeyV[0], 0);  // "Key=," is slot 0, code 0 by the number rule
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, SettingsReader, ::testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsRun, WrittenFileReadsBackToTheSameTables) {
+  tree.UseAsFolders();
+  DefaultControls();
+  DefaultSettings();
+  AuxDrivers = kDrivers;
+  KeyV[20] = 305;
+  KeyV[99] = 77;
+  KeyV[13] = 0;
+  Options[5] = 1280;
+  Options[6] = 720;
+  Options[7] = 1;
+  Options[14] = 2;
+  SaveIni();
+  const auto savedKeys = KeyV;
+  const auto savedOptions = Options;
+
+  DefaultControls();
+  DefaultSettings();
+  LoadIni();
+  for (int slot = 0; slot <= 99; ++slot) {
+    if (slot == 13) continue;
+    EXPECT_EQ(KeyV[slot], savedKeys[slot]) << "slot " << slot;
+  }
+  EXPECT_EQ(KeyV[13], 86);  // an unbound control is not stored
+  for (int slot : {1, 5, 6, 7, 11, 12, 13, 14}) EXPECT_EQ(Options[slot], savedOptions[slot]);
+}
+
+TEST_F(SettingsRun, SaveWithoutFilesFolderWritesNothingElsewhere) {
+  std::filesystem::remove_all(tree.Files());
+  tree.UseAsFolders();  // Files/ is gone: the folders name nothing
+  std::filesystem::current_path(tree.Root());
+  AuxDrivers = kDrivers;
+  DefaultSettings();
+  SaveIni();
+  EXPECT_FALSE(Exists(tree.Root() + "Setup.ini"));
+  EXPECT_FALSE(Exists(tree.Files() + "Setup.ini"));
+}
+
+// ---- the default driver choice -----------------------------------------------
+
+struct DriverCase {
+  std::vector<std::string> names;
+  int expected;
+};
+
+class DefaultDriver : public ::testing::TestWithParam<DriverCase> {};
+
+TEST_P(DefaultDriver, ByPrefix) { EXPECT_EQ(DefaultDriverIndex(GetParam().names), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, DefaultDriver,
+    ::testing::Values(DriverCase{{"OpenAL Soft", "FreeAudio A", "freeaudio B", "Null"}, 2},
+                      DriverCase{{"OpenAL Soft", "Null"}, 0},
+                      DriverCase{{"Null", "openal Default"}, 1},
+                      DriverCase{{"FreeAudio A", "OpenAL Soft"}, 0},
+                      DriverCase{{"DirectSound", "FreeAudio"}, 1},
+                      DriverCase{{"FreeAudio", "DirectSound"}, 1},
+                      DriverCase{{"Null", "Silent"}, 0},
+                      DriverCase{{"Fre", "Open", "Null"}, 0},
+                      DriverCase{{}, 0}));
+
+TEST_F(SettingsRun, StartUpSetsTheChosenDriver) {
+  struct Case {
+    std::vector<std::string> names, openal;
+    const char* file;
+    const char* expected;  // "" when no driver may be set
+  } cases[] = {
+      {kDrivers, {}, nullptr, "FreeAudio ALSA"},
+      // a name that only appears once OpenAL is enabled is not in this run's list
+      {{"Null"}, {"OpenAL Default"}, "AudioDriver = OpenAL Default\r\n", "Null"},
+      // the chosen OpenAL driver is set only when OpenAL can be enabled
+      {{"OpenAL Default", "Null"}, {}, nullptr, ""},
+      {{"OpenAL Default", "Null"}, {"OpenAL Device"}, nullptr, "OpenAL Default"},
+      {kDrivers, {}, "AudioDriver = Gone\r\n", "FreeAudio Pulse Audio"},
+  };
+  for (const auto& c : cases) {
+    FreshState();
+    headless::SetAudioDriverNames(c.names, c.openal);
+    tree.UseAsFolders();
+    std::filesystem::remove(tree.Files() + "Setup.ini");
+    if (c.file) WriteBytes(tree.Files() + "Setup.ini", c.file);
+    DefaultSettings();
+    LoadIni();
+    std::vector<std::string> set;
+    for (const auto& call : headless::SoundCalls())
+      if (call.op == "driver") set.push_back(call.text);
+    if (std::string(c.expected).empty()) {
+      EXPECT_TRUE(set.empty()) << c.file;
+    } else {
+      ASSERT_EQ(set.size(), 1u);
+      EXPECT_EQ(set[0], c.expected);
+    }
+  }
+}
+
+}  // namespace

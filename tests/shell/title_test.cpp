@@ -1,0 +1,170 @@
+// The title screen driven by scripted input on the headless backend.
+#include "framework/framework.h"
+#include "platform/clock.h"
+#include "platform/headless/headless.h"
+#include "shell/shell.h"
+#include "shell_fixture.h"
+
+using namespace shelltest;
+
+namespace {
+
+// 800 x 600 window, 1280 x 960 virtual: virtual = real x 1.6.
+constexpr int kStartX = 400, kStartY = 300;  // centre of the start box
+constexpr int kMoreX = 400, kMoreY = 500;    // inside the "More" box at rest
+
+bool HasRect(float x, float y, float w, float h) {
+  for (const auto& d : headless::LastFrameDraws())
+    if (d.kind == headless::DrawKind::Rect && d.x == x && d.y == y && d.x2 == w && d.y2 == h) return true;
+  return false;
+}
+
+class Title : public ::testing::Test {
+ protected:
+  void SetUp() override { FreshState(); }
+  TempTree tree;
+};
+
+TEST_F(Title, FirstFrameAfterLoading) {
+  struct {
+    int gameMode = -1, inGame = -1, mouseInput = -1, players = -1, clock = -1;
+    bool texts = false, panelSliding = false, panelAtRest = false;
+  } seen;
+  Script script;
+  script.onTitle = [&](int frame) {
+    seen.gameMode = GameMode;
+    seen.inGame = InGame;
+    seen.mouseInput = MouseInput;
+    seen.players = AvailablePlayers;
+    seen.clock = headless::Display().open ? MilliSecs() : -1;
+    seen.texts = true;
+    for (const char* t : {"Click Here to Start", "Less", "Normal", "More", "Vorrel", "Skorp",
+                          "Hit [Tab] for settings", "A Game by Morvath", "Font : Comfortaa by Johan Aakerlund",
+                          "Sound Effects by Morvath"})
+      seen.texts = seen.texts && LastFrameHasText(t);
+    // narrow window: 416 wide panel, 13 units a frame; first frame slidein 1
+    seen.panelSliding = HasRect(10 - (416 - 13), 960 - 430, 416, 422);
+    headless::AtFrame(frame + 40, [&] {
+      headless::PressKey(27);
+    });
+  };
+  script.everyFlip = [&](int frame) {
+    if (script.titleFrame >= 0 && frame == script.titleFrame + 36) seen.panelAtRest = HasRect(10, 530, 416, 422);
+  };
+  RunScripted(tree, script);
+  EXPECT_EQ(seen.gameMode, 1);
+  EXPECT_EQ(seen.inGame, 0);
+  EXPECT_EQ(seen.mouseInput, 1);
+  EXPECT_EQ(seen.players, 1);
+  EXPECT_GE(seen.clock, 2500);
+  EXPECT_TRUE(seen.texts);
+  EXPECT_TRUE(seen.panelSliding);
+  EXPECT_TRUE(seen.panelAtRest);
+  EXPECT_EQ(Credit[2], "vorrelskorp.example.org | morvath.example.org");
+  EXPECT_EQ(credits, 21);
+}
+
+TEST_F(Title, ClickInTheStartBoxStartsAGame) {
+  int started = -1, pressedAt = -1;
+  Script script;
+  script.onTitle = [&](int frame) {
+    headless::AtFrame(frame + 35, [] { headless::MovePointer(kStartX, kStartY); });
+    headless::AtFrame(frame + 37, [&] {
+      pressedAt = headless::FrameCount();
+      headless::PressMouse(1);
+    });
+  };
+  script.everyFlip = [&](int frame) {
+    if (started < 0 && InGame == 1) {
+      started = frame;
+      headless::RequestClose();  // leave from inside the game
+    }
+  };
+  EXPECT_EQ(RunScripted(tree, script), 0);
+  ASSERT_GE(pressedAt, 0);
+  EXPECT_GT(started, pressedAt);
+  EXPECT_LE(started, pressedAt + 3);
+  EXPECT_GE(script.exitFrame, 0);
+}
+
+TEST_F(Title, NoStartWhileTheOptionsOverlayIsOut) {
+  int started = -1, closedAt = -1;
+  Script script;
+  script.onTitle = [&](int frame) {
+    headless::AtFrame(frame + 35, [] {
+      headless::MovePointer(kStartX, kStartY);
+      headless::PressKey(9);
+      headless::ReleaseKey(9);
+    });
+    headless::AtFrame(frame + 50, [] { headless::PressMouse(1); });
+    headless::AtFrame(frame + 60, [&] {
+      closedAt = headless::FrameCount();
+      headless::PressKey(9);
+      headless::ReleaseKey(9);
+    });
+  };
+  script.everyFlip = [&](int frame) {
+    if (started < 0 && InGame == 1) {
+      started = frame;
+      headless::RequestClose();
+    }
+  };
+  RunScripted(tree, script);
+  ASSERT_GE(closedAt, 0);
+  // the panel needs nine frames back to -268 before a held button starts
+  EXPECT_GE(started, closedAt + 8);
+  EXPECT_LE(started, closedAt + 12);
+}
+
+TEST_F(Title, DifficultyByKeysWrapsAndByPointer) {
+  std::vector<int> modes;
+  auto Note = [&] { modes.push_back(GameMode); };
+  Script script;
+  script.onTitle = [&](int f) {
+    headless::AtFrame(f + 2, [] { headless::PressKey(38); });   // Up: Normal -> Less
+    headless::AtFrame(f + 4, Note);
+    headless::AtFrame(f + 8, Note);                              // held: one step only
+    headless::AtFrame(f + 9, [] { headless::ReleaseKey(38); });
+    headless::AtFrame(f + 11, [] { headless::PressKey(38); });  // Less -> More
+    headless::AtFrame(f + 13, Note);
+    headless::AtFrame(f + 14, [] { headless::ReleaseKey(38); });
+    headless::AtFrame(f + 16, [] { headless::PressKey(40); });  // Down: More -> Less
+    headless::AtFrame(f + 18, Note);
+    headless::AtFrame(f + 19, [] { headless::ReleaseKey(40); });
+    headless::AtFrame(f + 40, [] { headless::MovePointer(kMoreX, kMoreY); });
+    headless::AtFrame(f + 42, [] { headless::PressMouse(1); });
+    headless::AtFrame(f + 45, Note);
+    headless::AtFrame(f + 46, [] {
+      headless::ReleaseMouse(1);
+      headless::PressKey(27);
+    });
+  };
+  script.everyFlip = [&](int) {
+    EXPECT_NE(InGame, 1) << "no game may start from these inputs";
+  };
+  RunScripted(tree, script);
+  EXPECT_EQ(modes, (std::vector<int>{0, 0, 2, 0, 2}));
+}
+
+TEST_F(Title, EscHeldWhenTheTitleComesUpQuitsAtOnce) {
+  headless::AtTime(1000, [] { headless::PressKey(27); });
+  Script script;
+  script.onTitle = [](int) {};
+  EXPECT_EQ(RunScripted(tree, script), 0);
+  EXPECT_EQ(script.titleFrames, 1);
+  EXPECT_GE(script.exitFrame, 0);
+}
+
+TEST_F(Title, MusicKeysDoNotDisturbTheScreen) {
+  Script script;
+  script.onTitle = [](int f) {
+    headless::AtFrame(f + 2, [] {
+      for (int k : {77, 78, 66}) headless::PressKey(k);
+    });
+    headless::AtFrame(f + 10, [] { headless::PressKey(27); });
+  };
+  EXPECT_EQ(RunScripted(tree, script), 0);
+  EXPECT_GE(script.titleFrames, 8);
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+# Writes a font's licence text: the Debian copyright file, then the full
+# OFL text when the package carries one (gzipped).
+file(READ ${DOC_DIR}/copyright text)
+set(ofl ${DOC_DIR}/OFL.txt.gz)
+if(EXISTS ${ofl})
+  execute_process(COMMAND gzip -dc ${ofl} OUTPUT_VARIABLE ofl_text RESULT_VARIABLE rc)
+  if(rc EQUAL 0)
+    string(APPEND text "\n\n${ofl_text}")
+  endif()
+endif()
+file(WRITE ${OUT} "${text}")
