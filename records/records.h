@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/list.h"
 
-// One finished game. Shared by reference; never copied into the file twice.
+// One finished game. Records are shared by reference, never copied.
 struct Scores : Object {
   std::int64_t Score = 0;
   std::int64_t Timestamp = 0;  // framework time stamp (31-day months)
@@ -52,7 +51,7 @@ extern int HoldMe;         // held selection, 0 none
 extern int fscroll;        // history scroll, 0 shows the newest
 extern int GetTheLastOne;  // 1: select the newest record at the next call
 extern std::shared_ptr<Scores> drawscore;  // record of the detail box
-// Draws the panel for one mode filter. 1 when a matching record is complete.
+// The score panel for one mode filter; 1 when a matching record is complete.
 int Graph(int slide, int mode, int level, int flags);
 
 // ---- name entry --------------------------------------------------------------

@@ -3,7 +3,9 @@
 // and the best line (Best[1]|...|Best[30]).
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/text.h"
@@ -44,12 +46,27 @@ const std::string& Field(const std::vector<std::string>& f, size_t k) {
   return k >= 1 && k <= f.size() ? f[k - 1] : none;
 }
 
-std::int64_t Long(const std::string& s) { return ToLong(s); }
+// A 64-bit field. Decimal numbers beyond the 64-bit range are held at the
+// nearest limit rather than wrapped into some other score or stamp.
+std::int64_t Long(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size() && static_cast<unsigned char>(s[i]) <= 32) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  while (i < s.size() && s[i] == '0') ++i;
+  size_t end = i;
+  while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
+  const std::string digits = s.substr(i, end - i);
+  const std::string limit = negative ? "9223372036854775808" : "9223372036854775807";
+  if (digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit))
+    return negative ? INT64_MIN : INT64_MAX;
+  return ToLong(s);
+}
 
 // A 32-bit field: out-of-range numbers are held at the nearest limit
 // rather than wrapped, and the sign is dropped.
 int AbsInt(const std::string& s) {
-  std::int64_t v = ToLong(s);
+  std::int64_t v = Long(s);
   if (v < 0) v = v == INT64_MIN ? INT64_MAX : -v;
   return v > INT_MAX ? INT_MAX : static_cast<int>(v);
 }

@@ -2,6 +2,8 @@
 // into a table; writes are buffered and any failure is remembered until close.
 #include "platform/files.h"
 
+#include "streams.h"
+
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -217,6 +219,12 @@ bool CloseFile(int stream) {
   if (::close(s->fd) != 0 && s->writing) ok = false;
   files.streams[static_cast<size_t>(stream) - 1].reset();
   return ok;
+}
+
+void CloseAllStreams() {
+  for (size_t i = 0; i < files.streams.size(); ++i)
+    if (files.streams[i]) CloseFile(static_cast<int>(i) + 1);
+  files.streams.clear();
 }
 
 bool SaveLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {

@@ -5,6 +5,7 @@
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/random.h"
+#include "streams.h"
 
 std::string AppTitle;
 
@@ -47,6 +48,7 @@ void Reset() {
   detail::ResetAudio();
   detail::ResetApp();
   SeedRnd(4660);
+  CloseAllStreams();
 }
 
 }  // namespace headless

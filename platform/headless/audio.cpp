@@ -135,7 +135,10 @@ int AllocChannel() {
 }
 
 int CueSound(int sound, int channel) {
-  if (!aud.sounds.count(sound)) return 0;
+  if (!aud.sounds.count(sound)) {
+    Log("cue", 0, sound, 0);
+    return 0;
+  }
   Channel* c = Find(channel);
   if (!c) {
     channel = NewChannel();

@@ -32,6 +32,8 @@ constexpr int kReadsPerStep = 8;
 // Takes the due entries out first, so callbacks may schedule more.
 std::vector<Pending> TakeDue(std::vector<Pending>& list, int limit) {
   std::vector<Pending> due;
+  // queries come in the hundreds per frame; most find nothing due
+  if (std::none_of(list.begin(), list.end(), [&](const Pending& p) { return p.when <= limit; })) return due;
   auto it = std::stable_partition(list.begin(), list.end(), [&](const Pending& p) { return p.when > limit; });
   due.assign(std::make_move_iterator(it), std::make_move_iterator(list.end()));
   list.erase(it, list.end());
@@ -39,6 +41,19 @@ std::vector<Pending> TakeDue(std::vector<Pending>& list, int limit) {
     return a.when != b.when ? a.when < b.when : a.order < b.order;
   });
   return due;
+}
+
+// A callback that ends the program (ProgramEnded) leaves the rest scheduled.
+void RunList(std::vector<Pending>& list, int limit) {
+  std::vector<Pending> due = TakeDue(list, limit);
+  size_t i = 0;
+  try {
+    for (; i < due.size(); ++i) due[i].fn();
+  } catch (...) {
+    list.insert(list.end(), std::make_move_iterator(due.begin() + static_cast<std::ptrdiff_t>(i) + 1),
+                std::make_move_iterator(due.end()));
+    throw;
+  }
 }
 
 void Insert(std::vector<Pending>& list, int when, std::function<void()> fn) {
@@ -62,8 +77,8 @@ void RunDue() {
   struct Done {
     ~Done() { clk.running = false; }
   } done;  // a callback may throw ProgramEnded
-  for (auto& p : TakeDue(clk.atFrame, clk.frame)) p.fn();
-  for (auto& p : TakeDue(clk.atTime, clk.now)) p.fn();
+  RunList(clk.atFrame, clk.frame);
+  RunList(clk.atTime, clk.now);
 }
 
 void NoteFlip(int frame) {

@@ -14,7 +14,7 @@ struct ProgramEnded {
 
 // Back to the state of a fresh process: clock 0, no display, no input,
 // no records, no loaded images/fonts/sounds, default mode list and drivers,
-// current folder unchanged, AppTitle empty.
+// current folder unchanged, AppTitle empty, open file streams closed.
 void Reset();
 
 // Runs GameMain() with the current folder set to dir (which should hold the

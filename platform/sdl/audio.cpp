@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -228,7 +229,7 @@ Channel* Find(int channel) {
 // A new channel under the given handle (a fresh one when 0).
 Channel* MakeChannel(int handle, int& out) {
   AudioCore& a = Core();
-  if (a.channels.size() >= kMaxChannels) return nullptr;
+  if (a.channels.size() >= kMaxChannels || (!handle && a.nextChannel == INT_MAX)) return nullptr;
   Channel c;
   if (a.kind == Kind::OpenAL) {
     c.alSource = AL_NewSource();
@@ -307,6 +308,7 @@ int LoadSound(const std::string& path, int flags) {
   s->samples.resize(s->samples.size() - s->samples.size() % static_cast<std::size_t>(s->channels));
   s->loop = (flags & SOUND_LOOP) != 0;
   if (s->samples.empty()) return 0;
+  if (a.nextSound == INT_MAX) return 0;
   int handle = a.nextSound++;
   a.sounds[handle] = s;
   a.files[key] = {size, time, handle};
@@ -325,14 +327,14 @@ int AllocChannel() {
 int CueSound(int sound, int channel) {
   AudioCore& a = Core();
   EnsureDriver();
-  if (channel < 0 || channel >= a.nextChannel) return 0;  // not one of ours
   auto found = a.sounds.find(sound);
-  std::shared_ptr<Sound> s = found == a.sounds.end() ? nullptr : found->second;
+  if (found == a.sounds.end()) return 0;
+  if (channel < 0 || channel >= a.nextChannel) return 0;  // not one of ours
+  std::shared_ptr<Sound> s = found->second;
   std::lock_guard<std::mutex> g(a.lock);
   ReapOpenAL();
   Channel* c = channel ? Find(channel) : nullptr;
   if (!c) {
-    if (!s) return channel;  // nothing to cue; a released handle stays quiet
     // A channel released after its sound ended comes back under its handle.
     int handle = 0;
     c = MakeChannel(channel, handle);
@@ -341,11 +343,11 @@ int CueSound(int sound, int channel) {
   }
   c->voice.sound = s;
   c->voice.pos = 0;
-  c->cued = s != nullptr;
+  c->cued = true;
   c->paused = true;
   if (a.kind == Kind::OpenAL && c->alSource) {
-    if (s && !s->alBuffer) s->alBuffer = AL_NewBuffer(*s);
-    AL_Cue(c->alSource, s ? s->alBuffer : 0, s && s->loop);
+    if (!s->alBuffer) s->alBuffer = AL_NewBuffer(*s);
+    AL_Cue(c->alSource, s->alBuffer, s->loop);
     ApplyAL(*c);
   }
   return channel;
@@ -416,14 +418,15 @@ void StopChannel(int channel) {
   a.channels.erase(it);
 }
 
+// Sounding: resumed and not yet at its end. Cued or paused channels are not.
 bool ChannelPlaying(int channel) {
   AudioCore& a = Core();
   std::lock_guard<std::mutex> g(a.lock);
   auto it = a.channels.find(channel);
   if (it == a.channels.end()) return false;
   Channel& c = it->second;
-  if (!c.cued) return false;
-  if (a.kind == Kind::OpenAL && !c.paused && c.voice.rate > 0 && AL_Ended(c.alSource)) {
+  if (!c.cued || c.paused) return false;
+  if (a.kind == Kind::OpenAL && c.voice.rate > 0 && AL_Ended(c.alSource)) {
     AL_DeleteSource(c.alSource);
     a.channels.erase(it);
     return false;

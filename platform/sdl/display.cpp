@@ -204,20 +204,38 @@ void SetVirtualResolution(float width, float height) {
 float VirtualResolutionWidth() { return display.virtualWidth; }
 float VirtualResolutionHeight() { return display.virtualHeight; }
 
+namespace {
+
+// The pointer is in window pixels; a full-screen window that could not switch
+// the mode is larger than the display it shows, stretched.
+void WindowSize(float& w, float& h) {
+  int iw = display.width, ih = display.height;
+  SDL_GetWindowSize(display.window, &iw, &ih);
+  w = static_cast<float>(iw > 0 ? iw : display.width);
+  h = static_cast<float>(ih > 0 ? ih : display.height);
+}
+
+}  // namespace
+
 float VirtualMouseX() {
   if (!display.window || !MouseX) return 0;
-  return static_cast<float>(MouseX()) * display.virtualWidth / static_cast<float>(display.width);
+  float w, h;
+  WindowSize(w, h);
+  return static_cast<float>(MouseX()) * display.virtualWidth / w;
 }
 
 float VirtualMouseY() {
   if (!display.window || !MouseY) return 0;
-  return static_cast<float>(MouseY()) * display.virtualHeight / static_cast<float>(display.height);
+  float w, h;
+  WindowSize(w, h);
+  return static_cast<float>(MouseY()) * display.virtualHeight / h;
 }
 
 void MoveVirtualMouse(float x, float y) {
   if (!display.window || !MoveMouse) return;
-  MoveMouse(static_cast<int>(x * static_cast<float>(display.width) / display.virtualWidth),
-            static_cast<int>(y * static_cast<float>(display.height) / display.virtualHeight));
+  float w, h;
+  WindowSize(w, h);
+  MoveMouse(static_cast<int>(x * w / display.virtualWidth), static_cast<int>(y * h / display.virtualHeight));
 }
 
 namespace {

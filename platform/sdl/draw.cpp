@@ -1,15 +1,13 @@
 // Batched OpenGL renderer and the 2D drawing state and primitives.
 //
-// Every quad (sprite, rectangle, line, glyph) is one instance of a 4-vertex
-// strip; the vertex shader expands it from position, matrix, local rectangle
-// and atlas rectangle. Quads collect in a staging array and go to the GPU in
-// one instanced draw per run of equal atlas page and blend mode.
+// Every quad (sprite, rectangle, line, glyph) is recorded as position, matrix,
+// local rectangle and atlas rectangle. Quads collect in a staging array and go
+// to the GPU in one draw call per run of equal atlas page and blend mode.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <numbers>
 
@@ -25,114 +23,78 @@ DrawState draw;
 
 namespace {
 
-static_assert(sizeof(Instance) == 56, "instance layout is shared with the shader");
-
-constexpr std::size_t kMaxBatch = 1 << 17;
+// Quads are expanded into four vertices on the CPU and drawn with a fixed
+// index buffer. Instancing was measured slower on Mesa's software rasteriser,
+// whose vertex stage walks instances one at a time (50,000 sprites: 54 ms of
+// vertex work instanced against 22 ms expanded).
+constexpr std::size_t kMaxBatch = 1 << 16;
 
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec4 aMat;
-layout(location = 2) in vec4 aRect;
-layout(location = 3) in vec4 aTex;
-layout(location = 4) in vec4 aCol;
-layout(location = 5) in uint aFlags;
-uniform vec2 uProj;
-out vec2 vTex;
-flat out vec4 vCol;
-flat out uint vFlags;
-void main() {
-  vec2 c = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
-  vec2 l = aRect.xy + c * aRect.zw;
-  vec2 p = aPos + vec2(aMat.x * l.x + aMat.z * l.y, aMat.y * l.x + aMat.w * l.y);
-  gl_Position = vec4(p.x * uProj.x - 1.0, 1.0 - p.y * uProj.y, 0.0, 1.0);
-  vTex = mix(aTex.xy, aTex.zw, c);
-  vCol = aCol;
-  vFlags = aFlags;
-}
-)";
-
-const char* kQuadVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aTex;
 layout(location = 2) in vec4 aCol;
-layout(location = 3) in uint aFlags;
 uniform vec2 uProj;
+uniform vec2 uInvTex;
 out vec2 vTex;
-flat out vec4 vCol;
-flat out uint vFlags;
+out vec4 vCol;
 void main() {
   gl_Position = vec4(aPos.x * uProj.x - 1.0, 1.0 - aPos.y * uProj.y, 0.0, 1.0);
-  vTex = aTex;
+  vTex = aTex * uInvTex;
   vCol = aCol;
-  vFlags = aFlags;
 }
 )";
 
+// Kept as small as possible: on the software rasteriser every varying and
+// every branch costs set-up time per triangle. uAlphaFloor keeps the frame's
+// alpha at 1 in solid mode; the blended modes leave it alone.
 const char* kFragmentShader = R"(#version 330 core
 in vec2 vTex;
-flat in vec4 vCol;
-flat in uint vFlags;
+in vec4 vCol;
 uniform sampler2D uTex;
-uniform vec2 uInvTex;
-uniform float uAlphaRef;
+uniform float uAlphaFloor;
 out vec4 oColor;
 void main() {
-  vec4 c = vCol;
-  if ((vFlags & 1u) != 0u) {
-    vec2 t = vTex;
-    // Unfiltered images sample the texel centre through the linear atlas.
-    if ((vFlags & 2u) != 0u) t = floor(t) + 0.5;
-    c *= texture(uTex, t * uInvTex);
-  }
-  if (c.a < uAlphaRef) discard;
-  oColor = c;
+  vec4 c = texture(uTex, vTex) * vCol;
+  oColor = vec4(c.rgb, max(c.a, uAlphaFloor));
 }
 )";
 
-const char* kFsSimple = R"(#version 330 core
+// Mask mode: no blending, fragments below half alpha dropped.
+const char* kMaskFragmentShader = R"(#version 330 core
 in vec2 vTex;
 in vec4 vCol;
 uniform sampler2D uTex;
 out vec4 oColor;
 void main() {
-  oColor = texture(uTex, vTex) * vCol;
-}
-)";
-const char* kVsSimple = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aTex;
-layout(location = 2) in vec4 aCol;
-uniform vec2 uProj;
-out vec2 vTex;
-out vec4 vCol;
-void main() {
-  gl_Position = vec4(aPos.x * uProj.x - 1.0, 1.0 - aPos.y * uProj.y, 0.0, 1.0);
-  vTex = aTex * (1.0 / 2048.0);
-  vCol = aCol;
+  vec4 c = texture(uTex, vTex) * vCol;
+  if (c.a < 0.5) discard;
+  oColor = vec4(c.rgb, 1.0);
 }
 )";
 
+struct Program {
+  GLuint id = 0;
+  GLint uProj = -1, uInvTex = -1, uAlphaFloor = -1;
+};
+
 struct Vertex {
   float x, y, u, v;
-  std::uint32_t rgba, flags;
+  std::uint32_t rgba;
 };
 
 struct Renderer {
   bool ready = false;
-  bool expand = false;
-  GLuint quadProgram = 0, quadVao = 0, quadVbo = 0, quadIbo = 0;
-  GLint qProj = -1, qInvTex = -1, qAlphaRef = -1, qTex = -1;
-  std::vector<Vertex> verts;
-  GLuint program = 0, vao = 0, vbo = 0;
-  GLint uProj = -1, uInvTex = -1, uAlphaRef = -1, uTex = -1;
+  Program blended, masked;
+  Program* program = nullptr;
+  GLuint vao = 0, vbo = 0, ibo = 0;
   GLuint fbo = 0, fboTex = 0;
   bool open = false;
   int width = 0, height = 0;
   float vw = 1, vh = 1;
   std::vector<Instance> pending;
+  std::vector<Vertex> verts;
   int page = -1;
   int blend = -1;
-  std::size_t vboBytes = 0;
   long drawCalls = 0;
 };
 Renderer R;
@@ -153,30 +115,60 @@ GLuint Compile(GLenum type, const char* src) {
   return s;
 }
 
+bool Link(Program& p, const char* vsSrc, const char* fsSrc) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vsSrc);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fsSrc);
+  if (!vs || !fs) return false;
+  p.id = gl.CreateProgram();
+  gl.AttachShader(p.id, vs);
+  gl.AttachShader(p.id, fs);
+  gl.LinkProgram(p.id);
+  gl.DeleteShader(vs);
+  gl.DeleteShader(fs);
+  GLint ok = 0;
+  gl.GetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  if (!ok) return false;
+  gl.UseProgram(p.id);
+  p.uProj = gl.GetUniformLocation(p.id, "uProj");
+  p.uInvTex = gl.GetUniformLocation(p.id, "uInvTex");
+  p.uAlphaFloor = gl.GetUniformLocation(p.id, "uAlphaFloor");
+  gl.Uniform1i(gl.GetUniformLocation(p.id, "uTex"), 0);
+  return true;
+}
+
+void UseProgram(Program& p) {
+  if (R.program == &p) return;
+  R.program = &p;
+  gl.UseProgram(p.id);
+}
+
 void ApplyBlend(int mode) {
-  float ref = -1;
+  // The blended modes keep the frame's alpha (always 1) through a separate alpha factor.
+  UseProgram(mode == MASKBLEND ? R.masked : R.blended);
   switch (mode) {
     case MASKBLEND:
       gl.Disable(GL_BLEND);
-      ref = 0.5f;
       break;
     case SOLIDBLEND:
       gl.Disable(GL_BLEND);
+      gl.Uniform1f(R.blended.uAlphaFloor, 1);
       break;
     case LIGHTBLEND:
       gl.Enable(GL_BLEND);
-      gl.BlendFunc(GL_SRC_ALPHA, GL_ONE);
+      gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      gl.Uniform1f(R.blended.uAlphaFloor, 0);
       break;
     case SHADEBLEND:
       gl.Enable(GL_BLEND);
-      gl.BlendFunc(GL_DST_COLOR, GL_ZERO);
+      gl.BlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
+      gl.Uniform1f(R.blended.uAlphaFloor, 0);
       break;
     default:
       gl.Enable(GL_BLEND);
-      gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+      gl.Uniform1f(R.blended.uAlphaFloor, 0);
       break;
   }
-  gl.Uniform1f(R.uAlphaRef, ref);
 }
 
 void UpdateMatrix() {
@@ -203,77 +195,44 @@ bool RendererInit() {
 #define GFX_GL_LOAD(type, name) gl.name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));
   GFX_GL_FUNCS(GFX_GL_LOAD)
 #undef GFX_GL_LOAD
-  // Everything but the optional 4.x extras must be there.
   bool missing = false;
 #define GFX_GL_CHECK(type, name) \
   if (!gl.name) missing = true;
   GFX_GL_FUNCS(GFX_GL_CHECK)
 #undef GFX_GL_CHECK
-  if (missing && (!gl.DrawArraysInstanced || !gl.VertexAttribDivisor || !gl.BlitFramebuffer ||
-                  !gl.CreateShader || !gl.GenFramebuffers || !gl.VertexAttribIPointer))
-    return false;
+  if (missing) return false;
 
-  R.expand = std::getenv("GFX_EXPAND") != nullptr;
-  GLuint vs = Compile(GL_VERTEX_SHADER, std::getenv("GFX_FS") ? kVsSimple : R.expand ? kQuadVertexShader : kVertexShader);
-  const char* fsrc = kFragmentShader;
-  if (std::getenv("GFX_FS")) fsrc = kFsSimple;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fsrc);
-  if (!vs || !fs) return false;
-  R.program = gl.CreateProgram();
-  gl.AttachShader(R.program, vs);
-  gl.AttachShader(R.program, fs);
-  gl.LinkProgram(R.program);
-  gl.DeleteShader(vs);
-  gl.DeleteShader(fs);
-  GLint ok = 0;
-  gl.GetProgramiv(R.program, GL_LINK_STATUS, &ok);
-  if (!ok) return false;
-  gl.UseProgram(R.program);
-  R.uProj = gl.GetUniformLocation(R.program, "uProj");
-  R.uInvTex = gl.GetUniformLocation(R.program, "uInvTex");
-  R.uAlphaRef = gl.GetUniformLocation(R.program, "uAlphaRef");
-  R.uTex = gl.GetUniformLocation(R.program, "uTex");
-  gl.Uniform1i(R.uTex, 0);
-  gl.Uniform2f(R.uInvTex, 1.0f / kAtlasSize, 1.0f / kAtlasSize);
+  if (!Link(R.masked, kVertexShader, kMaskFragmentShader) || !Link(R.blended, kVertexShader, kFragmentShader))
+    return false;
+  R.program = &R.blended;
 
   gl.GenVertexArrays(1, &R.vao);
   gl.BindVertexArray(R.vao);
   gl.GenBuffers(1, &R.vbo);
   gl.BindBuffer(GL_ARRAY_BUFFER, R.vbo);
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxBatch * 4 * sizeof(Vertex)), nullptr,
+                GL_STREAM_DRAW);
   auto at = [](std::size_t off) { return reinterpret_cast<const void*>(off); };
-  if (R.expand) {
-    R.vboBytes = kMaxBatch * 4 * sizeof(Vertex);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(R.vboBytes), nullptr, GL_STREAM_DRAW);
-    const GLsizei stride = sizeof(Vertex);
-    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
-    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
-    gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, rgba)));
-    gl.VertexAttribIPointer(3, 1, GL_UNSIGNED_INT, stride, at(offsetof(Vertex, flags)));
-    for (GLuint i = 0; i < 4; ++i) gl.EnableVertexAttribArray(i);
-    std::vector<std::uint32_t> idx(kMaxBatch * 6);
-    for (std::uint32_t q = 0; q < kMaxBatch; ++q) {
-      const std::uint32_t v = q * 4;
-      std::uint32_t* i = &idx[q * 6];
-      i[0] = v; i[1] = v + 1; i[2] = v + 2; i[3] = v + 2; i[4] = v + 1; i[5] = v + 3;
-    }
-    gl.GenBuffers(1, &R.quadIbo);
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, R.quadIbo);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
-  } else {
-    R.vboBytes = kMaxBatch * sizeof(Instance);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(R.vboBytes), nullptr, GL_STREAM_DRAW);
-    const GLsizei stride = sizeof(Instance);
-    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, x)));
-    gl.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, m)));
-    gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, lx)));
-    gl.VertexAttribPointer(3, 4, GL_UNSIGNED_SHORT, GL_FALSE, stride, at(offsetof(Instance, u0)));
-    gl.VertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Instance, rgba)));
-    gl.VertexAttribIPointer(5, 1, GL_UNSIGNED_INT, stride, at(offsetof(Instance, flags)));
-    for (GLuint i = 0; i < 6; ++i) {
-      gl.EnableVertexAttribArray(i);
-      gl.VertexAttribDivisor(i, 1);
-    }
+  const GLsizei stride = sizeof(Vertex);
+  gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
+  gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
+  gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, rgba)));
+  for (GLuint i = 0; i < 3; ++i) gl.EnableVertexAttribArray(i);
+  std::vector<std::uint32_t> idx(kMaxBatch * 6);
+  for (std::uint32_t q = 0; q < kMaxBatch; ++q) {
+    const std::uint32_t v = q * 4;
+    std::uint32_t* i = &idx[q * 6];
+    i[0] = v;
+    i[1] = v + 1;
+    i[2] = v + 2;
+    i[3] = v + 2;
+    i[4] = v + 1;
+    i[5] = v + 3;
   }
+  gl.GenBuffers(1, &R.ibo);
+  gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, R.ibo);
+  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof idx[0]), idx.data(),
+                GL_STATIC_DRAW);
   gl.ActiveTexture(GL_TEXTURE0);
   R.pending.reserve(4096);
   R.ready = true;
@@ -303,11 +262,8 @@ void RendererBeginDisplay(int width, int height) {
   R.page = -1;
   R.blend = -1;
   gl.Viewport(0, 0, width, height);
-  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl.ClearColor(0, 0, 0, 1);
   gl.Clear(GL_COLOR_BUFFER_BIT);
-  // The frame keeps alpha 1 everywhere, so grabs and screenshots are opaque.
-  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, std::getenv("GFX_CM") ? GL_TRUE : GL_FALSE);
   RendererSetProjection(static_cast<float>(width), static_cast<float>(height));
 }
 
@@ -328,7 +284,6 @@ void RendererSetProjection(float vw, float vh) {
   RendererFlush();
   R.vw = vw;
   R.vh = vh;
-  if (R.ready) gl.Uniform2f(R.uProj, 2.0f / vw, 2.0f / vh);
 }
 
 Instance* RendererPush(int page, int blend) {
@@ -352,36 +307,28 @@ void RendererFlush() {
     R.pending.clear();
     return;
   }
-  if (R.page >= 0) {
-    GLuint tex = AtlasTexture(R.page);
-    gl.BindTexture(GL_TEXTURE_2D, tex);
-    gl.Uniform2f(R.uInvTex, 1.0f / static_cast<float>(AtlasPageWidth(R.page)),
-                 1.0f / static_cast<float>(AtlasPageHeight(R.page)));
+  // Untextured quads alone still need a page for its white block.
+  if (R.page < 0) R.page = AtlasDefaultPage();
+  gl.BindTexture(GL_TEXTURE_2D, AtlasTexture(R.page));
+  gl.Uniform2f(R.program->uInvTex, 1.0f / static_cast<float>(AtlasPageWidth(R.page)),
+               1.0f / static_cast<float>(AtlasPageHeight(R.page)));
+  gl.Uniform2f(R.program->uProj, 2.0f / R.vw, 2.0f / R.vh);
+  const std::size_t n = R.pending.size();
+  R.verts.resize(n * 4);
+  Vertex* v = R.verts.data();
+  for (const Instance& q : R.pending) {
+    const float ax = q.x + q.m[0] * q.lx + q.m[2] * q.ly, ay = q.y + q.m[1] * q.lx + q.m[3] * q.ly;
+    const float ex = q.m[0] * q.lw, ey = q.m[1] * q.lw;  // the local x edge
+    const float fx = q.m[2] * q.lh, fy = q.m[3] * q.lh;  // the local y edge
+    const float u0 = q.u0, v0 = q.v0, u1 = q.u1, v1 = q.v1;
+    v[0] = Vertex{ax, ay, u0, v0, q.rgba};
+    v[1] = Vertex{ax + ex, ay + ey, u1, v0, q.rgba};
+    v[2] = Vertex{ax + fx, ay + fy, u0, v1, q.rgba};
+    v[3] = Vertex{ax + ex + fx, ay + ey + fy, u1, v1, q.rgba};
+    v += 4;
   }
-  if (R.expand) {
-    const std::size_t n = R.pending.size();
-    R.verts.resize(n * 4);
-    Vertex* v = R.verts.data();
-    for (const Instance& q : R.pending) {
-      const float x0 = q.lx, y0 = q.ly, x1 = q.lx + q.lw, y1 = q.ly + q.lh;
-      const float ax = q.x + q.m[0] * x0 + q.m[2] * y0, ay = q.y + q.m[1] * x0 + q.m[3] * y0;
-      const float ex = q.m[0] * q.lw, ey = q.m[1] * q.lw;  // along x
-      const float fx = q.m[2] * q.lh, fy = q.m[3] * q.lh;  // along y
-      (void)x1;
-      (void)y1;
-      v[0] = Vertex{ax, ay, float(q.u0), float(q.v0), q.rgba, q.flags};
-      v[1] = Vertex{ax + ex, ay + ey, float(q.u1), float(q.v0), q.rgba, q.flags};
-      v[2] = Vertex{ax + fx, ay + fy, float(q.u0), float(q.v1), q.rgba, q.flags};
-      v[3] = Vertex{ax + ex + fx, ay + ey + fy, float(q.u1), float(q.v1), q.rgba, q.flags};
-      v += 4;
-    }
-    gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * 4 * sizeof(Vertex)), R.verts.data());
-    gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, nullptr);
-  } else {
-    std::size_t bytes = R.pending.size() * sizeof(Instance);
-    gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), R.pending.data());
-    gl.DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(R.pending.size()));
-  }
+  gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * 4 * sizeof(Vertex)), R.verts.data());
+  gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, nullptr);
   ++R.drawCalls;
   R.pending.clear();
 }
@@ -475,9 +422,7 @@ void Cls() {
   if (!R.open) return;
   // Whatever is pending would be covered by the clear anyway.
   R.pending.clear();
-  gfx::gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gfx::gl.Clear(GL_COLOR_BUFFER_BIT);
-  gfx::gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, std::getenv("GFX_CM") ? GL_TRUE : GL_FALSE);
 }
 
 void DrawRect(float x, float y, float width, float height) {
@@ -490,9 +435,8 @@ void DrawRect(float x, float y, float width, float height) {
   q->ly = 0;
   q->lw = width;
   q->lh = height;
-  q->u0 = q->v0 = q->u1 = q->v1 = 0;
+  q->u0 = q->v0 = q->u1 = q->v1 = gfx::kWhiteTexel;
   q->rgba = draw.rgba;
-  q->flags = 0;
 }
 
 void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) {
@@ -522,9 +466,8 @@ void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) {
   q->ly = -width * 0.5f;
   q->lw = len + (drawLastPixel ? 1.0f : 0.0f);
   q->lh = width;
-  q->u0 = q->v0 = q->u1 = q->v1 = 0;
+  q->u0 = q->v0 = q->u1 = q->v1 = gfx::kWhiteTexel;
   q->rgba = draw.rgba;
-  q->flags = 0;
 }
 
 Pixmap GrabPixmap(int x, int y, int width, int height) {

@@ -109,14 +109,32 @@ void PushTyped(InputCore& in, int code) {
   if (in.typed.size() < kTypedQueueMax) in.typed.push_back(code);
 }
 
+// A key held through a display change stays suppressed: X goes on repeating
+// it into the new window, and since SDL let go of it on closing the old one,
+// its first repeat looks like a fresh press. Presses closer together than
+// this are that repeat; a longer pause means it was let go unseen.
+constexpr Uint64 kRepeatGapMs = 1000;
+
+// True when the press is a held key's repeat that must not count.
+bool SuppressedPress(InputCore& in, int vk) {
+  if (!in.keySuppressed[vk]) return false;
+  Uint64 now = SDL_GetTicks64();
+  if (now - in.keySuppressedSeen[vk] < kRepeatGapMs) {
+    in.keySuppressedSeen[vk] = now;
+    return true;
+  }
+  in.keySuppressed[vk] = false;
+  return false;
+}
+
 void HandleEvent(InputCore& in, const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN: {
       int vk = sdl_VirtualKey(e.key.keysym);
-      if (vk <= 0 || vk > 255) break;
+      if (vk <= 0 || vk > 255 || SuppressedPress(in, vk)) break;
       // Auto-repeat never counts as a press, nor re-holds a forgotten key.
       if (!e.key.repeat) {
-        in.keyDown[vk] = true;
+        in.keys[vk].Press(SDL_GetTicks64());
         Count(in.keyHits[vk]);
       }
       if (int c = ControlChar(vk)) PushTyped(in, c);
@@ -124,7 +142,10 @@ void HandleEvent(InputCore& in, const SDL_Event& e) {
     }
     case SDL_KEYUP: {
       int vk = sdl_VirtualKey(e.key.keysym);
-      if (vk > 0 && vk <= 255) in.keyDown[vk] = false;
+      if (vk <= 0 || vk > 255) break;
+      in.keys[vk].Release(SDL_GetTicks64());
+      // The releases SDL makes up for a closed window do not end suppression.
+      if (SDL_GetWindowFromID(e.key.windowID)) in.keySuppressed[vk] = false;
       break;
     }
     case SDL_TEXTINPUT:
@@ -132,14 +153,14 @@ void HandleEvent(InputCore& in, const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (int b = MouseButtonIndex(e.button.button)) {
-        in.mouseDown[b] = true;
+        in.buttons[b].Press(SDL_GetTicks64());
         Count(in.mouseHits[b]);
       }
       in.mouseX = e.button.x;
       in.mouseY = e.button.y;
       break;
     case SDL_MOUSEBUTTONUP:
-      if (int b = MouseButtonIndex(e.button.button)) in.mouseDown[b] = false;
+      if (int b = MouseButtonIndex(e.button.button)) in.buttons[b].Release(SDL_GetTicks64());
       in.mouseX = e.button.x;
       in.mouseY = e.button.y;
       break;
@@ -207,16 +228,34 @@ std::vector<int> sdl_DecodeTyped(const std::string& utf8) {
 void sdl_PumpEvents() {
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
   InputCore& in = sdl_Input();
+  in.lastPump = SDL_GetPerformanceCounter();
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(in, e);
 }
 
+void sdl_PumpEventsSoon() {
+  // A pump costs about 10 us; loops that ask for all 255 keys need not pay
+  // it on every single question.
+  static const Uint64 interval = SDL_GetPerformanceFrequency() / 2000;
+  if (SDL_GetPerformanceCounter() - sdl_Input().lastPump >= interval) sdl_PumpEvents();
+}
+
 void sdl_ForgetInput() {
-  // Presses still queued in SDL belong to the display being left.
-  sdl_PumpEvents();
   InputCore& in = sdl_Input();
-  in.keyDown.fill(false);
+  // Closing the window made SDL release every key; what was held before that
+  // stays suppressed. Presses still queued belong to the display being left.
+  std::array<bool, 256> held{};
+  for (int vk = 0; vk < 256; ++vk) held[vk] = in.keys[vk].Holding();
+  sdl_PumpEvents();
+  Uint64 now = SDL_GetTicks64();
+  for (int vk = 0; vk < 256; ++vk) {
+    if (held[vk] || in.keys[vk].Holding()) {
+      in.keySuppressed[vk] = true;
+      in.keySuppressedSeen[vk] = now;
+    }
+  }
+  in.keys.fill({});
   in.keyHits.fill(0);
-  in.mouseDown.fill(false);
+  in.buttons.fill({});
   in.mouseHits.fill(0);
 }

@@ -36,7 +36,7 @@ void PlaceGlyphs(FontData& f) {
       continue;
     px.assign(static_cast<std::size_t>(g.width) * g.height * 4, 255);
     for (std::size_t i = 0; i < static_cast<std::size_t>(g.width) * g.height; ++i) px[i * 4 + 3] = g.coverage[i];
-    f.glyphs[static_cast<std::size_t>(c)] = AtlasAlloc(g.width, g.height);
+    f.glyphs[static_cast<std::size_t>(c)] = AtlasAlloc(g.width, g.height, f.smooth);
     AtlasWrite(f.glyphs[static_cast<std::size_t>(c)], px.data());
   }
 }
@@ -80,7 +80,6 @@ int TextHeight(const std::string&) { return gfx::Current().face->lineHeight; }
 
 void DrawText(const std::string& text, float x, float y) {
   const gfx::FontData& f = gfx::Current();
-  const std::uint32_t flags = gfx::INST_TEXTURED | (f.smooth ? 0u : gfx::INST_NEAREST);
   // The pen moves in whole units, as TextWidth counts them.
   float pen = 0;
   for (unsigned char c : text) {
@@ -102,7 +101,6 @@ void DrawText(const std::string& text, float x, float y) {
       q->u1 = static_cast<std::uint16_t>(r.x + r.w);
       q->v1 = static_cast<std::uint16_t>(r.y + r.h);
       q->rgba = gfx::draw.rgba;
-      q->flags = flags;
     }
     pen = std::trunc(pen + g.advance);
   }

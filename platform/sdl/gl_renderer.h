@@ -15,13 +15,13 @@ namespace gfx {
   X(PFNGLVIEWPORTPROC, Viewport)                                               \
   X(PFNGLCLEARCOLORPROC, ClearColor)                                           \
   X(PFNGLCLEARPROC, Clear)                                                     \
-  X(PFNGLCOLORMASKPROC, ColorMask)                                             \
   X(PFNGLENABLEPROC, Enable)                                                   \
   X(PFNGLDISABLEPROC, Disable)                                                 \
-  X(PFNGLBLENDFUNCPROC, BlendFunc)                                             \
+  X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                             \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                                         \
   X(PFNGLREADPIXELSPROC, ReadPixels)                                           \
   X(PFNGLFINISHPROC, Finish)                                                   \
+  X(PFNGLFLUSHPROC, Flush)                                                     \
   X(PFNGLGENTEXTURESPROC, GenTextures)                                         \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                   \
   X(PFNGLBINDTEXTUREPROC, BindTexture)                                         \
@@ -38,7 +38,6 @@ namespace gfx {
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                 \
   X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                         \
   X(PFNGLVERTEXATTRIBIPOINTERPROC, VertexAttribIPointer)                       \
-  X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                         \
   X(PFNGLCREATESHADERPROC, CreateShader)                                       \
   X(PFNGLDELETESHADERPROC, DeleteShader)                                       \
   X(PFNGLSHADERSOURCEPROC, ShaderSource)                                       \
@@ -61,13 +60,7 @@ namespace gfx {
   X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                       \
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                   \
   X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                 \
-  X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)                         \
   X(PFNGLDRAWELEMENTSPROC, DrawElements)                                       \
-  X(PFNGLDRAWARRAYSINSTANCEDBASEINSTANCEPROC, DrawArraysInstancedBaseInstance) \
-  X(PFNGLBUFFERSTORAGEPROC, BufferStorage)                                     \
-  X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                                   \
-  X(PFNGLFENCESYNCPROC, FenceSync)                                             \
-  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                   \
   X(PFNGLDELETESYNCPROC, DeleteSync)
 
 struct GLFuncs {
@@ -77,36 +70,39 @@ struct GLFuncs {
 };
 extern GLFuncs gl;
 
-// One quad as the vertex shader expands it: the local rectangle (lx, ly, lw, lh)
-// is turned by the 2x2 matrix m (columns: image of x, image of y) and placed at
-// (x, y) in virtual units. Texture coordinates are atlas texels.
+// One quad: the local rectangle (lx, ly, lw, lh) is turned by the 2x2 matrix m
+// (columns: image of x, image of y) and placed at (x, y) in virtual units.
+// Texture coordinates are atlas texels.
 struct Instance {
   float x, y;
   float m[4];
   float lx, ly, lw, lh;
   std::uint16_t u0, v0, u1, v1;
   std::uint32_t rgba;  // bytes r, g, b, a in memory order
-  std::uint32_t flags;
 };
-enum : std::uint32_t { INST_TEXTURED = 1, INST_NEAREST = 2 };
 
 // ---- Atlas: every image frame and glyph lives in a shared page, so a frame
-// of sprites and text needs no texture switches. Pages keep a pixel copy,
-// which makes them independent of any particular GL context state.
+// of sprites and text needs no texture switches. Filtered and unfiltered
+// images sit on separate pages (the page's texture carries the filter). Pages
+// keep a pixel copy, which makes them independent of any GL context state.
+// Every page holds a white block at its top-left corner, so untextured quads
+// (rectangles, lines) sample white at kWhiteTexel on whatever page is bound.
 constexpr int kAtlasSize = 2048;
+constexpr int kWhiteTexel = 2;
 struct AtlasRect {
   int page = -1;
   int x = 0, y = 0, w = 0, h = 0;  // content, inside a one-texel border
 };
-AtlasRect AtlasAlloc(int w, int h);
+AtlasRect AtlasAlloc(int w, int h, bool filtered);
 void AtlasFree(const AtlasRect& r);
 // Writes w*h RGBA pixels (rows top to bottom) and repeats the edges into the border.
 void AtlasWrite(const AtlasRect& r, const std::uint8_t* rgba);
 // Texture of a page, uploading pixels changed since the last call. 0 without GL.
 GLuint AtlasTexture(int page);
+// A page to bind when only untextured quads are pending.
+int AtlasDefaultPage();
 int AtlasPageWidth(int page);
 int AtlasPageHeight(int page);
-void AtlasDropTextures();  // GL objects are gone (context lost); keep pixels
 
 // ---- Renderer
 // Loads the GL entry points and builds the shader; needs a current context.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct Shelf {
 struct Page {
   int width = 0, height = 0;
   bool single = false;  // one oversized image, not shared
+  bool filtered = true;
   std::vector<std::uint8_t> pixels;
   GLuint texture = 0;
   int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;  // empty when x1 <= x0
@@ -31,17 +33,26 @@ struct Page {
 
 struct Atlas {
   std::vector<Page> pages;
-  // Freed rectangles by size: reloading the same assets reuses them.
-  std::multimap<std::pair<int, int>, AtlasRect> freed;
+  // Freed rectangles by size and filter: reloading the same assets reuses them.
+  std::multimap<std::tuple<int, int, bool>, AtlasRect> freed;
 };
 Atlas atlas;
 
-int NewPage(int w, int h, bool single) {
+bool PlaceOnPage(Page& p, int pw, int ph, int& x, int& y);
+
+constexpr int kWhiteBlock = 4;
+
+int NewPage(int w, int h, bool single, bool filtered) {
   Page p;
   p.width = w;
   p.height = h;
   p.single = single;
+  p.filtered = filtered;
   p.pixels.assign(static_cast<std::size_t>(w) * h * 4, 0);
+  int x = 0, y = 0;
+  if (!single) PlaceOnPage(p, kWhiteBlock, kWhiteBlock, x, y);
+  for (int row = 0; row < kWhiteBlock; ++row)
+    std::memset(p.pixels.data() + static_cast<std::size_t>(row) * w * 4, 255, kWhiteBlock * 4);
   atlas.pages.push_back(std::move(p));
   return static_cast<int>(atlas.pages.size()) - 1;
 }
@@ -80,10 +91,10 @@ void MarkDirty(Page& p, int x0, int y0, int x1, int y1) {
 
 }  // namespace
 
-AtlasRect AtlasAlloc(int w, int h) {
+AtlasRect AtlasAlloc(int w, int h, bool filtered) {
   AtlasRect r;
   if (w <= 0 || h <= 0) return r;
-  auto it = atlas.freed.find({w, h});
+  auto it = atlas.freed.find({w, h, filtered});
   if (it != atlas.freed.end()) {
     r = it->second;
     atlas.freed.erase(it);
@@ -92,13 +103,16 @@ AtlasRect AtlasAlloc(int w, int h) {
   const int pw = w + 2, ph = h + 2;
   int x = 0, y = 0;
   if (pw > kAtlasSize || ph > kAtlasSize) {
-    r.page = NewPage(pw, ph, true);
+    // Its own page, the white block to the left of the image.
+    r.page = NewPage(pw + kWhiteBlock, std::max(ph, kWhiteBlock), true, filtered);
+    x = kWhiteBlock;
   } else {
-    for (std::size_t i = 0; i < atlas.pages.size() && r.page < 0; ++i)
-      if (!atlas.pages[i].single && PlaceOnPage(atlas.pages[i], pw, ph, x, y))
-        r.page = static_cast<int>(i);
+    for (std::size_t i = 0; i < atlas.pages.size() && r.page < 0; ++i) {
+      Page& p = atlas.pages[i];
+      if (!p.single && p.filtered == filtered && PlaceOnPage(p, pw, ph, x, y)) r.page = static_cast<int>(i);
+    }
     if (r.page < 0) {
-      r.page = NewPage(kAtlasSize, kAtlasSize, false);
+      r.page = NewPage(kAtlasSize, kAtlasSize, false, filtered);
       PlaceOnPage(atlas.pages[static_cast<std::size_t>(r.page)], pw, ph, x, y);
     }
   }
@@ -109,9 +123,14 @@ AtlasRect AtlasAlloc(int w, int h) {
   return r;
 }
 
+int AtlasDefaultPage() {
+  if (atlas.pages.empty()) NewPage(kAtlasSize, kAtlasSize, false, true);
+  return 0;
+}
+
 void AtlasFree(const AtlasRect& r) {
   if (r.page < 0) return;
-  atlas.freed.emplace(std::make_pair(r.w, r.h), r);
+  atlas.freed.emplace(std::make_tuple(r.w, r.h, atlas.pages[static_cast<std::size_t>(r.page)].filtered), r);
 }
 
 void AtlasWrite(const AtlasRect& r, const std::uint8_t* rgba) {
@@ -137,8 +156,9 @@ GLuint AtlasTexture(int page) {
   if (!p.texture) {
     gl.GenTextures(1, &p.texture);
     gl.BindTexture(GL_TEXTURE_2D, p.texture);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint filter = p.filtered ? GL_LINEAR : GL_NEAREST;
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -161,10 +181,6 @@ GLuint AtlasTexture(int page) {
 
 int AtlasPageWidth(int page) { return atlas.pages[static_cast<std::size_t>(page)].width; }
 int AtlasPageHeight(int page) { return atlas.pages[static_cast<std::size_t>(page)].height; }
-
-void AtlasDropTextures() {
-  for (Page& p : atlas.pages) p.texture = 0;
-}
 
 namespace {
 
@@ -198,7 +214,7 @@ int AddImage(int w, int h, int frames, int flags) {
     im.handleY = static_cast<float>(h) * 0.5f;
   }
   im.cells.reserve(static_cast<std::size_t>(frames));
-  for (int i = 0; i < frames; ++i) im.cells.push_back(AtlasAlloc(w, h));
+  for (int i = 0; i < frames; ++i) im.cells.push_back(AtlasAlloc(w, h, (flags & FILTEREDIMAGE) != 0));
   images.list.push_back(std::move(im));
   return static_cast<int>(images.list.size());
 }
@@ -313,7 +329,6 @@ void DrawImage(int image, float x, float y, int frame) {
   q->u1 = static_cast<std::uint16_t>(r.x + r.w);
   q->v1 = static_cast<std::uint16_t>(r.y + r.h);
   q->rgba = gfx::draw.rgba;
-  q->flags = gfx::INST_TEXTURED | ((im->flags & FILTEREDIMAGE) ? 0u : gfx::INST_NEAREST);
 }
 
 void GrabImage(int image, int x, int y, int frame) {

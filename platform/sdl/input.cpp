@@ -8,7 +8,7 @@
 namespace {
 
 InputCore& Pumped() {
-  sdl_PumpEvents();
+  sdl_PumpEventsSoon();
   return sdl_Input();
 }
 
@@ -21,7 +21,7 @@ void sdl_OnDisplayClosed() { sdl_ForgetInput(); }
 
 bool KeyDown(int key) {
   InputCore& in = Pumped();
-  return ValidKey(key) && in.keyDown[key];
+  return ValidKey(key) && in.keys[key].Down(SDL_GetTicks64());
 }
 
 int KeyHit(int key) {
@@ -42,14 +42,14 @@ int GetChar() {
 
 void FlushKeys() {
   InputCore& in = Pumped();
-  in.keyDown.fill(false);
+  in.keys.fill({});
   in.keyHits.fill(0);
   in.typed.clear();
 }
 
 bool MouseDown(int button) {
   InputCore& in = Pumped();
-  return ValidButton(button) && in.mouseDown[button];
+  return ValidButton(button) && in.buttons[button].Down(SDL_GetTicks64());
 }
 
 int MouseHit(int button) {
@@ -62,7 +62,7 @@ int MouseHit(int button) {
 
 void FlushMouse() {
   InputCore& in = Pumped();
-  in.mouseDown.fill(false);
+  in.buttons.fill({});
   in.mouseHits.fill(0);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -134,7 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{2500, {800, 800, 400}, {1000, 800, 400}, true},
                       ResultCase{3000, {1000, 1000, 500}, {1000, 1000, 500}, false},
                       ResultCase{5500, {2000, 2000, 1000}, {2000, 2000, 1000}, false},
-                      ResultCase{0, {8000, 8000, 4000}, {8000, 8000, 4000}, false}));
+                      ResultCase{0, {8000, 8000, 4000}, {8000, 8000, 4000}, false}),
+    [](const ::testing::TestParamInfo<ResultCase>& info) {
+      return info.param.dropAt ? "DropAt" + std::to_string(info.param.dropAt) : std::string("NoDrop");
+    });
 
 TEST_F(EngineTest, RunLengthFollowsTheStopRule) {
   headless::SetFrameCost(SlowFrom(2501));
@@ -219,4 +224,28 @@ TEST_F(EngineTest, EveryFrameDrawsAllTestSpritesEvenUnderFrameSkip) {
   for (int n : sprites) EXPECT_EQ((n - 1) % 500, 0) << n;
   EXPECT_EQ(headless::FlipCount() - flips, static_cast<int>(sprites.size()));
   EXPECT_EQ(sprites.size() % 4, 0u);  // four shown frames per eight-frame step
+}
+
+TEST_F(EngineTest, DrawsThreeRandomNumbersPerSpriteEvenWithoutImages) {
+  // Level layouts and music follow the shared sequence, so the test's use of
+  // it must not depend on whether its images loaded.
+  for (bool images : {true, false}) {
+    if (!images) CommonIcons = logo = BrimmelLogo = 0;
+    Options[7] = 0;  // the first run's fallback switched frame skip on
+    SeedRnd(1234);
+    if (images) {
+      headless::SetFrameCost(SlowFrom(1001));
+    } else {
+      // Without the sheet the draw counts cannot drive the frame cost: slow
+      // every frame from the ninth on, which ends the test after step 1000.
+      auto frames = std::make_shared<int>(0);
+      headless::SetFrameCost([frames](int) { return ++*frames > 8 ? 40 : 0; });
+    }
+    AimFor(60, 0);
+    const int after = RndSeed();
+    SeedRnd(1234);
+    for (int i = 0; i < 3 * 8 * (501 + 1001); ++i) Rand(1, 2);
+    EXPECT_EQ(after, RndSeed()) << (images ? "with images" : "without images");
+    EXPECT_EQ(DrawMax[1], 1000);
+  }
 }

@@ -375,7 +375,7 @@ TEST_F(HeadlessTest, AudioDriversSoundsAndChannels) {
   EXPECT_EQ(CueSound(0), 0);
   std::vector<std::string> ops;
   for (const auto& c : headless::SoundCalls()) ops.push_back(c.op);
-  EXPECT_EQ(ops, (std::vector<std::string>{"load", "cue", "volume", "rate", "resume", "stop"}));
+  EXPECT_EQ(ops, (std::vector<std::string>{"load", "cue", "volume", "rate", "resume", "stop", "cue"}));
   EXPECT_EQ(headless::SoundCalls()[0].text, wav.string());
   EXPECT_EQ(headless::SoundCalls()[2].value, 0.5f);
   EXPECT_EQ(headless::SoundCalls()[1].channel, ch);
@@ -441,6 +441,72 @@ TEST_F(HeadlessTest, CalendarCanBeFixed) {
   headless::SetCalendar("", "");
   EXPECT_EQ(CurrentDate().size(), 11u);
   EXPECT_EQ(CurrentTime().size(), 8u);
+}
+
+TEST_F(HeadlessTest, CallbacksRunInTimeOrderAndSurviveProgramEnd) {
+  std::vector<int> ran;
+  headless::AtTime(30, [&] { ran.push_back(30); });
+  headless::AtTime(10, [&] { ran.push_back(10); });
+  headless::AtTime(20, [&] {
+    ran.push_back(20);
+    EndProgram(5);
+  });
+  headless::AtTime(20, [&] { ran.push_back(21); });
+  Delay(5);
+  EXPECT_TRUE(ran.empty());
+  headless::AdvanceClock(100);
+  try {
+    MilliSecs();
+    ADD_FAILURE() << "EndProgram must throw";
+  } catch (const headless::ProgramEnded& e) {
+    EXPECT_EQ(e.code, 5);
+  }
+  EXPECT_EQ(ran, (std::vector<int>{10, 20}));
+  // the callbacks after the one that ended the program still run later
+  PollSystem();
+  EXPECT_EQ(ran, (std::vector<int>{10, 20, 21, 30}));
+  // and the clock queries work again (no callback left half-running)
+  headless::AtTime(0, [&] { ran.push_back(0); });
+  KeyDown(KEY_A);
+  EXPECT_EQ(ran.back(), 0);
+}
+
+TEST_F(HeadlessTest, LoadedFontMeasuresWithItsOwnMetrics) {
+  const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  if (!fs::exists(path)) GTEST_SKIP() << "fonts-dejavu-core not installed";
+  int big = LoadImageFont(path, 40);
+  int small = LoadImageFont(path, 12);
+  ASSERT_NE(big, 0);
+  ASSERT_NE(small, 0);
+  SetImageFont(big);
+  EXPECT_EQ(GetImageFont(), big);
+  int bigW = TextWidth("Hello"), bigH = TextHeight("x");
+  EXPECT_EQ(TextHeight("Hello, World g"), bigH);
+  SetImageFont(small);
+  EXPECT_LT(TextWidth("Hello"), bigW);
+  EXPECT_LT(TextHeight(""), bigH);
+  // fonts outlive displays, and text draws record the font in use
+  ASSERT_TRUE(Graphics(320, 200));
+  ASSERT_TRUE(Graphics(640, 480));
+  SetImageFont(big);
+  EXPECT_EQ(TextWidth("Hello"), bigW);
+  DrawText("Hello", 1, 2);
+  EXPECT_EQ(headless::CurrentDraws().back().font, big);
+}
+
+TEST_F(HeadlessTest, ResetClosesStreamsLeftOpen) {
+  fs::path file = fs::temp_directory_path() / ("hl_stream_" + std::to_string(::getpid()) + ".txt");
+  int f = WriteFile(file.string());
+  ASSERT_NE(f, 0);
+  WriteLine(f, "pending");
+  headless::Reset();
+  EXPECT_FALSE(CloseFile(f)) << "already closed";
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  ASSERT_TRUE(in);
+  char buf[16] = {};
+  EXPECT_EQ(std::fread(buf, 1, sizeof buf, in), 9u) << "the pending line was flushed";
+  std::fclose(in);
+  fs::remove(file);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/common/fontface.h"
 #include "platform/common/pngio.h"
 #include "platform/common/wavio.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -308,6 +309,45 @@ TEST_F(MediaTest, BuiltinFontCoversPrintableAscii) {
   EXPECT_NE(b.glyphs['O'].coverage, b.glyphs['0'].coverage);
   EXPECT_NE(b.glyphs['l'].coverage, b.glyphs['1'].coverage);
   EXPECT_EQ(FontTextWidth(b, "abc"), 3 * static_cast<int>(b.glyphs['a'].advance));
+}
+
+// Random damage to real files: decoding either fails or gives a consistent result.
+TEST_F(MediaTest, RandomlyDamagedFilesNeverBreakTheDecoders) {
+  std::vector<std::uint8_t> px(24 * 20 * 4);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 31);
+  ASSERT_TRUE(EncodePNGFile(P("base.png"), 24, 20, px.data(), 6));
+  const std::string png = Get("base.png");
+  const std::string wav = Riff(Chunk("LIST", "INFOabcd") + Chunk("fmt ", Fmt(1, 2, 22050, 16)) +
+                               Chunk("data", std::string(400, '\x11')));
+  SeedRnd(12345);
+  for (int round = 0; round < 400; ++round) {
+    std::string p = png, w = wav;
+    int hits = Rand(1, 4);
+    for (int k = 0; k < hits; ++k) {
+      p[static_cast<size_t>(Rand(0, static_cast<int>(p.size()) - 1))] = static_cast<char>(Rand(0, 255));
+      w[static_cast<size_t>(Rand(0, static_cast<int>(w.size()) - 1))] = static_cast<char>(Rand(0, 255));
+    }
+    if (round % 3 == 0) {
+      p.resize(static_cast<size_t>(Rand(0, static_cast<int>(p.size()))));
+      w.resize(static_cast<size_t>(Rand(0, static_cast<int>(w.size()))));
+    }
+    Put("d.png", p);
+    Put("d.wav", w);
+    DecodedImage img;
+    if (DecodePNGFile(P("d.png"), img)) {
+      ASSERT_EQ(img.rgba.size(), static_cast<size_t>(img.width) * img.height * 4) << "round " << round;
+    } else {
+      ASSERT_TRUE(img.rgba.empty()) << "round " << round;
+    }
+    DecodedSound snd;
+    if (DecodeWAVFile(P("d.wav"), snd)) {
+      ASSERT_TRUE(snd.channels == 1 || snd.channels == 2) << "round " << round;
+      ASSERT_EQ(snd.samples.size() % static_cast<size_t>(snd.channels), 0u) << "round " << round;
+      for (float v : snd.samples) ASSERT_TRUE(v >= -1.0f && v <= 1.0f) << "round " << round;
+    } else {
+      ASSERT_TRUE(snd.samples.empty()) << "round " << round;
+    }
+  }
 }
 
 }  // namespace

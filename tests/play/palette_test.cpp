@@ -1,4 +1,8 @@
 // The palette lookup and what it leaves behind.
+#include <filesystem>
+#include <string>
+#include <utility>
+
 #include "platform/draw.h"
 #include "playfield.h"
 
@@ -50,6 +54,56 @@ TEST_F(PaletteTest, AlphaOutsideRangeReachesThePlatformClamp) {
   EXPECT_FLOAT_EQ(GetAlpha(), 1.0f);
   col(1, -0.002f);
   EXPECT_FLOAT_EQ(GetAlpha(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+class LoadGameTest : public Playfield {
+ protected:
+  void TearDown() override { std::filesystem::current_path(saved_); }
+  std::filesystem::path saved_ = std::filesystem::current_path();
+};
+
+TEST_F(LoadGameTest, LoadsTheEightImagesFromTheGameFolder) {
+  std::filesystem::current_path(std::string(TEST_FILES_DIR) + "/" GAME_SERIAL_DIR);
+  EXPECT_EQ(LoadGame(), 0);
+  const std::pair<int, const char*> want[] = {
+      {spike, "spike.png"}, {ball, "ball.png"}, {ball2, "ball2.png"},       {shooter, "shooter.png"},
+      {arc, "arc.png"},     {hole, "hole.png"}, {holeglow, "holeglow.png"}, {star, "star.png"},
+  };
+  int previous = 0;
+  for (const auto& [handle, file] : want) {
+    EXPECT_NE(handle, 0) << file;
+    const std::string path = headless::ImagePath(handle);
+    EXPECT_GE(path.size(), std::string(file).size());
+    EXPECT_EQ(path.substr(path.size() - std::string(file).size()), file);
+    EXPECT_GT(handle, previous) << file << " loaded out of order";
+    previous = handle;
+  }
+  EXPECT_GE(DrawMax[1], 1000);  // the engine test ran first
+}
+
+TEST_F(LoadGameTest, MissingImagesLeaveZeroHandlesAndTheGameStillDraws) {
+  const auto empty = std::filesystem::temp_directory_path() / "play-noimages";
+  std::filesystem::create_directories(empty);
+  std::filesystem::current_path(empty);
+  EXPECT_EQ(LoadGame(), 0);
+  for (int h : {spike, ball, ball2, shooter, arc, hole, holeglow, star}) EXPECT_EQ(h, 0);
+  MakeShooters();
+  AddHole(500, 500, 1, 32);
+  AddBall(510, 500, 1, 1);
+  MakeStars();
+  StarPass();
+  ShootersPass(gs);
+  HolesPass(gs);
+  GlowPass();
+  BallsPass();
+  TrailsPass();
+  EXPECT_EQ(score, 55);  // play goes on without pictures
+  std::filesystem::current_path(saved_);
+  std::filesystem::remove_all(empty);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "framework/framework.h"
-#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
@@ -75,6 +74,14 @@ void PointAt(float vx, float vy) {
   const auto disp = headless::Display();
   headless::MovePointer(static_cast<int>(vx * disp.width / disp.virtualWidth),
                         static_cast<int>(vy * disp.height / disp.virtualHeight));
+}
+
+// Runs fn at every input or clock query until it returns true.
+void UntilTrue(std::function<bool()> fn) {
+  auto shared = std::make_shared<std::function<bool()>>(std::move(fn));
+  headless::AtTime(0, [shared] {
+    if (!(*shared)()) UntilTrue(*shared);
+  });
 }
 
 // Drives a whole run: starts a game from the title, hands every game frame
@@ -212,8 +219,12 @@ TEST_F(WholeGameTest, QuitFromThePauseMenuIsRecordedWithTheQuitFlag) {
   run.inGame = [&](int) {
     if (++gameFrames == 30) {
       headless::PressKey(KEY_ESCAPE);
-      // let it go once the menu waits for the release
-      headless::AtTime(MilliSecs() + 1, [] { headless::ReleaseKey(KEY_ESCAPE); });
+      // let it go as soon as the menu has opened and waits for the release
+      UntilTrue([] {
+        if (InGame != 2) return false;
+        headless::ReleaseKey(KEY_ESCAPE);
+        return true;
+      });
     }
   };
   int pauseFrames = 0;

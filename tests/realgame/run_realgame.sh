@@ -23,21 +23,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody uses.
-display=""
-for n in $(seq 91 199); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free X display"
-
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and reports it, so parallel runs
+# never share a server.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display.txt" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-export DISPLAY="$display"
+for _ in $(seq 1 100); do
+  [ -s "$work/display.txt" ] && break
+  sleep 0.1
+done
+[ -s "$work/display.txt" ] || fail "Xvfb reported no display: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display.txt" | tr -d '[:space:]')"
 for _ in $(seq 1 100); do
   xdpyinfo >/dev/null 2>&1 && break
   sleep 0.1
 done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $display"
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
 
 # A fresh copy, so nothing is written into the build tree.
 cp "$exe" "$work/vorrelskorp"
@@ -57,6 +57,8 @@ for _ in $(seq 1 600); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "no game window"
+# Keep the pointer off the start prompt, which turns white under it.
+xdotool mousemove 0 0
 
 # The title screen is the only screen with the pink start prompt at the centre.
 pink_share() {
@@ -104,10 +106,16 @@ esac
 xdotool key --delay 120 Escape
 sleep 2
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended without waiting on the exit screen"
-exitwin=$(xdotool search --name "Vorrel Skorp" 2>/dev/null | tail -n 1)
-[ -n "$exitwin" ] || fail "no exit screen window"
-read -r ew eh < <(xwininfo -id "$exitwin" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-[ "$ew" = 640 ] && [ "$eh" = 480 ] || fail "exit screen is ${ew}x${eh}, not 640x480"
+exitwin=""
+for _ in $(seq 1 50); do
+  for id in $(xdotool search --onlyvisible --name "Vorrel Skorp" 2>/dev/null); do
+    geom=$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+    [ "$geom" = 640x480 ] && exitwin=$id
+  done
+  [ -n "$exitwin" ] && break
+  sleep 0.1
+done
+[ -n "$exitwin" ] || fail "no 640x480 exit screen window"
 xdotool windowfocus --sync "$exitwin" 2>/dev/null || xdotool windowfocus "$exitwin"
 xdotool key --delay 120 space
 

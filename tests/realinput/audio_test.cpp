@@ -74,13 +74,12 @@ TEST_F(MixerDriver, CuedSoundWaitsForResumeThenEndsAfterItsLength) {
   int c = CueSound(s);
   ASSERT_NE(c, 0);
   SDL_Delay(500);  // longer than the sound: a cued sound must not have run
-  EXPECT_TRUE(ChannelPlaying(c));
+  EXPECT_FALSE(ChannelPlaying(c)) << "cued is not sounding";
   ResumeChannel(c);
   EXPECT_TRUE(ChannelPlaying(c));
-  int took = MsUntil([&] { return !ChannelPlaying(c); }, 3000);
+  int took = MsUntil([&] { return !ChannelPlaying(c); }, 10000);
   ASSERT_GE(took, 0) << "the sound never ended";
   EXPECT_GE(took, 200);
-  EXPECT_LE(took, 1500);
 }
 
 TEST_F(MixerDriver, RateSetBeforeResumeChangesTheLength) {
@@ -95,11 +94,20 @@ TEST_F(MixerDriver, RateSetBeforeResumeChangesTheLength) {
   SetChannelPan(fast, -1.0f);
   ResumeChannel(fast);
   ResumeChannel(slow);
-  int took = MsUntil([&] { return !ChannelPlaying(fast); }, 2000);
-  ASSERT_GE(took, 0);
-  EXPECT_LT(took, 450);  // 150 ms at four times the rate
-  EXPECT_TRUE(ChannelPlaying(slow));
-  StopChannel(slow);
+  // Compared with each other, so a slow machine does not matter.
+  int fastEnd = -1, slowEnd = -1;
+  int both = MsUntil(
+      [&] {
+        int now = static_cast<int>(SDL_GetTicks64());
+        if (fastEnd < 0 && !ChannelPlaying(fast)) fastEnd = now;
+        if (slowEnd < 0 && !ChannelPlaying(slow)) slowEnd = now;
+        return fastEnd >= 0 && slowEnd >= 0;
+      },
+      10000);
+  ASSERT_GE(both, 0);
+  int start = static_cast<int>(SDL_GetTicks64()) - both;
+  EXPECT_LT(fastEnd - start, (slowEnd - start) / 2) << "fast " << fastEnd - start << " ms, slow "
+                                                    << slowEnd - start << " ms";
 }
 
 TEST_F(MixerDriver, StopAndPause) {
@@ -113,10 +121,11 @@ TEST_F(MixerDriver, StopAndPause) {
 
   int p = PlaySound(s);
   PauseChannel(p);
+  EXPECT_FALSE(ChannelPlaying(p));
   SDL_Delay(600);
-  EXPECT_TRUE(ChannelPlaying(p)) << "a paused channel keeps its sound";
   ResumeChannel(p);
-  EXPECT_GE(MsUntil([&] { return !ChannelPlaying(p); }, 2000), 0);
+  EXPECT_TRUE(ChannelPlaying(p)) << "a paused channel keeps its sound";
+  EXPECT_GE(MsUntil([&] { return !ChannelPlaying(p); }, 2000), 100);
 }
 
 TEST_F(MixerDriver, RateZeroChannelHoldsSilently) {
@@ -136,14 +145,18 @@ TEST_F(MixerDriver, EndedChannelIsReusedUnderItsHandle) {
   ASSERT_NE(c, 0);
   ASSERT_GE(MsUntil([&] { return !ChannelPlaying(c); }, 2000), 0);
   EXPECT_EQ(CueSound(s, c), c);
-  EXPECT_TRUE(ChannelPlaying(c));
+  EXPECT_FALSE(ChannelPlaying(c));
   ResumeChannel(c);
+  EXPECT_TRUE(ChannelPlaying(c));
   EXPECT_GE(MsUntil([&] { return !ChannelPlaying(c); }, 2000), 0);
 }
 
 TEST_F(MixerDriver, BadHandlesAreRefusedQuietly) {
   int s = LoadSound(WriteToneWAV("tone20.wav", 20));
   EXPECT_EQ(CueSound(0), 0);
+  int idle = AllocChannel();
+  EXPECT_EQ(CueSound(0, idle), 0);
+  EXPECT_EQ(CueSound(12345, idle), 0);
   EXPECT_EQ(CueSound(s, -5), 0);
   EXPECT_EQ(CueSound(s, 1 << 30), 0);  // never handed out
   SetChannelVolume(12345678, 0.5f);

@@ -150,7 +150,7 @@ TEST_F(RealInput, MouseButtonsAndPointer) {
   ASSERT_TRUE(Xdo("click 1"));
   EXPECT_TRUE(WaitFor([] { return MouseHit(1) == 1; }));
   EXPECT_EQ(MouseHit(1), 0) << "asking clears the count";
-  EXPECT_FALSE(MouseDown(1));
+  EXPECT_TRUE(WaitFor([] { return !MouseDown(1); }));
 
   // X numbers the right button 3 and the middle one 2.
   ASSERT_TRUE(Xdo("mousedown 3"));
@@ -188,6 +188,32 @@ TEST_F(RealInput, CloseRequestIsReportedOnceAndCleared) {
   SDL_PushEvent(&quit);
   EXPECT_TRUE(AppTerminate());
   EXPECT_FALSE(AppTerminate());
+}
+
+TEST_F(RealInput, TapShorterThanAFrameStillReadsAsHeld) {
+  // Press and release arrive together, as a touchpad tap or a slow frame has them.
+  SDL_Event e[4]{};
+  e[0].type = SDL_KEYDOWN;
+  e[0].key.keysym.scancode = SDL_SCANCODE_A;
+  e[0].key.keysym.sym = SDLK_a;
+  e[0].key.windowID = SDL_GetWindowID(window);
+  e[1] = e[0];
+  e[1].type = SDL_KEYUP;
+  e[2].type = SDL_MOUSEBUTTONDOWN;
+  e[2].button.button = SDL_BUTTON_LEFT;
+  e[2].button.x = 160;
+  e[2].button.y = 120;
+  e[3] = e[2];
+  e[3].type = SDL_MOUSEBUTTONUP;
+  for (SDL_Event& ev : e) ASSERT_EQ(SDL_PushEvent(&ev), 1);
+  PollSystem();
+  EXPECT_TRUE(KeyDown(65));
+  EXPECT_TRUE(MouseDown(1));
+  EXPECT_EQ(KeyHit(65), 1);
+  EXPECT_EQ(MouseHit(1), 1);
+  SDL_Delay(100);
+  EXPECT_FALSE(KeyDown(65));
+  EXPECT_FALSE(MouseDown(1));
 }
 
 TEST_F(RealInput, OutOfRangeKeysAreNeverHeld) {

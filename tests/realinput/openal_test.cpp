@@ -60,8 +60,9 @@ TEST(OpenAL, DriverPlaysCuedSoundsToTheirEnd) {
   SetChannelPan(c, -0.5f);
   SetChannelRate(c, 1.0f);
   SDL_Delay(400);
-  EXPECT_TRUE(ChannelPlaying(c)) << "cued, not started";
+  EXPECT_FALSE(ChannelPlaying(c)) << "cued, not started";
   ResumeChannel(c);
+  EXPECT_TRUE(ChannelPlaying(c));
   EXPECT_EQ(alGetError(), AL_NO_ERROR);
   int took = MsUntil([&] { return !ChannelPlaying(c); }, 3000);
   ASSERT_GE(took, 0);

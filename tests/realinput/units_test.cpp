@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
+#include <unistd.h>
+
 #include "audio_mixer.h"
+#include "platform/app.h"
+#include "platform/clock.h"
 #include "sdl_events.h"
 
 namespace {
@@ -193,6 +198,32 @@ TEST(Keys, TypedTextDecodesToLatin1) {
       {"\xC3(", {40}},                    // broken sequence
   };
   for (const Case& c : cases) EXPECT_EQ(sdl_DecodeTyped(c.utf8), c.codes) << c.utf8;
+}
+
+TEST(AppShell, AppDirIsTheExecutablesFolder) {
+  std::string dir = AppDir();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.front(), '/');
+  EXPECT_EQ(dir.back(), '/');
+  EXPECT_EQ(access((dir + "realinput_units").c_str(), X_OK), 0) << dir;
+  // Whatever the current folder is.
+  std::string before = std::filesystem::current_path();
+  ASSERT_EQ(chdir("/"), 0);
+  EXPECT_EQ(AppDir(), dir);
+  ASSERT_EQ(chdir(before.c_str()), 0);
+}
+
+TEST(Clock, CountsFromTheProcessStart) {
+  int start = MilliSecs();
+  EXPECT_GE(start, 0);
+  EXPECT_LT(start, 60000) << "not the system's uptime";
+  Delay(30);
+  int after = MilliSecs();
+  EXPECT_GE(after - start, 30);
+  EXPECT_LT(after - start, 2000);
+  Delay(0);
+  Delay(-5);  // no wait, no fault
+  EXPECT_LT(MilliSecs() - after, 20);
 }
 
 }  // namespace

@@ -82,19 +82,25 @@ vx() { echo $(( $1 * ww / 1280 )); }
 vy() { echo $(( $1 * wh / 960 )); }
 
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-xdotool mousemove --window "$window" "$(vx 640)" "$(vy 480)"
-sleep 0.3
-xdotool mousedown 1
-sleep 0.3
-xdotool mouseup 1
-# the pointer rests off the cancel square while the holes appear
-xdotool mousemove --window "$window" "$(vx 900)" "$(vy 700)"
-sleep 4
-
-# the holes are up: the title prompt is gone, the heads-up line is there
+# click the prompt until the game has started (the prompt slides in first)
+started=0
+for _ in $(seq 1 15); do
+  xdotool mousemove --window "$window" "$(vx 640)" "$(vy 480)"
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.3
+  xdotool mouseup 1
+  # the pointer rests off the cancel square while the holes appear
+  xdotool mousemove --window "$window" "$(vx 900)" "$(vy 700)"
+  sleep 1
+  grab "$work/field.png" || continue
+  s=$(share "$work/field.png" "$((ww / 2))x$((wh / 6))+$((ww / 4))+$((wh * 5 / 12))" 'rgb(255,150,150)')
+  if above 0.002 "$s"; then started=1; break; fi
+done
+[ "$started" = 1 ] || fail "still on the title screen after clicking its prompt"
+sleep 4  # every hole has appeared
 grab "$work/field.png" || fail "no picture of the field"
-s=$(share "$work/field.png" "$((ww / 2))x$((wh / 6))+$((ww / 4))+$((wh * 5 / 12))" 'rgb(255,150,150)')
-above 0.002 "$s" || fail "still on the title screen after the start click"
+[ -n "$keep" ] && cp "$work/field.png" "${keep%.png}-field.png"
 
 # drag from a shooter (virtual corner) towards a point, release
 shoot() {

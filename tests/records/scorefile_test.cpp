@@ -189,6 +189,10 @@ TEST_F(ScoreFile, DamagedFilesReadAsFarAsTheyAreSound) {
        "9223372036854775807|Eve|99999999999|-9223372036854775808|-2147483648|2147483647|0|0\r\n"
        "99999999999|-99999999999|2147483648\r\n",
        {{INT64_MAX, "Eve", INT_MAX, INT64_MIN, INT_MAX, INT_MAX, 0, 0, {INT_MAX, INT_MAX, INT_MAX}}}, "Eve"},
+      {"beyond 64 bits",
+       "99999999999999999999999|Fay|-99999999999999999999999|-9223372036854775809|18446744073709551617|0|0|0\r\n"
+       "18446744073709551617|00000000000000000000042\r\n",
+       {{INT64_MAX, "Fay", INT_MAX, INT64_MIN, INT_MAX, 0, 0, 0, {INT_MAX, 42}}}, "Fay"},
       {"blanks and control codes around the name", "1|  \tZed \x01 |0|5|0|1|0|0\r\n0\r\n",
        {{1, "Zed", 0, 5, 0, 1, 0, 0, {}}}, "Zed"},
       {"high Latin-1 bytes", "1|\xC5sa \xFF|0|5|0|1|0|0\r\n\r\n", {{1, "\xC5sa \xFF", 0, 5, 0, 1, 0, 0, {}}}, "\xC5sa \xFF"},

@@ -3,7 +3,6 @@
 // writes every record back.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,8 +69,13 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
   enum { Title, InGameWait, Paused, BackOnTitle, Leaving } state = Title;
   std::string nameAtTitle;
   int gameFrames = 0;
+  bool gaveUp = false;
   headless::OnFlip([&](int frame) {
-    if (frame % 200 == 0) fprintf(stderr, "frame %d state %d InGame %d clock %d\n", frame, (int)state, InGame, MilliSecs());
+    // a script that stalls ends the run through the close request instead of hanging
+    if (frame > 30000 && !gaveUp) {
+      gaveUp = true;
+      headless::RequestClose();
+    }
     switch (state) {
       case Title:
         if (!FrameHasText("Click Here to Start")) return;
@@ -98,15 +102,18 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
         return;
       case BackOnTitle:
         if (InGame != 0 || !FrameHasText("Click Here to Start")) return;
-        headless::PressKey(KEY_ESCAPE);
+        // the title wants Esc let go after a game before it counts again
+        headless::AtFrame(frame + 3, [] { headless::PressKey(KEY_ESCAPE); });
         state = Leaving;
         return;
       case Leaving:
+        if (FrameHasText("Thanks for Playing")) headless::PressKey(KEY_A);
         return;
     }
   });
   EXPECT_EQ(headless::RunProgram(root_.string() + "/"), 0);
   EXPECT_EQ(state, Leaving);
+  EXPECT_FALSE(gaveUp);
   EXPECT_EQ(nameAtTitle, "Ann");
 
   std::string file = ReadBytes(scores_);

@@ -29,6 +29,7 @@ struct ListCase {
   int reqW, reqH;
   std::vector<std::pair<int, int>> list;  // expected mode list in order
   int usedW, usedH, slot4;
+  friend void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ModeList : public ::testing::TestWithParam<ListCase> {
@@ -100,6 +101,7 @@ struct ApplyCase {
   int vw, vh, wide;
   bool comment;
   const char* wideLine;  // "" for none
+  friend void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Apply : public ::testing::TestWithParam<ApplyCase> {
@@ -113,10 +115,11 @@ class Apply : public ::testing::TestWithParam<ApplyCase> {
   TempTree tree;
 };
 
-bool HasComment(const std::string& text) {
-  bool found = false;
-  comments.Each([&](const std::shared_ptr<ment>& m) { found = found || m->txt == text; });
-  return found;
+// The engine test outlives a comment's 180 frames, so look at what was drawn.
+bool CommentShown(const std::string& text) {
+  for (const auto& t : headless::AllTexts())
+    if (t == text) return true;
+  return false;
 }
 
 TEST_P(Apply, OpensAndSetsTheVirtualScreen) {
@@ -159,7 +162,7 @@ TEST_P(Apply, OpensAndSetsTheVirtualScreen) {
   EXPECT_EQ(Options[1], c.fullscreen);  // never given up, even when it failed
   EXPECT_EQ(Options[3], 0);
   EXPECT_EQ(FirstRun, 1);
-  EXPECT_EQ(HasComment("Can't set to fullscreen in this resolution."), c.comment);
+  EXPECT_EQ(CommentShown("Can't set to fullscreen in this resolution."), c.comment);
 
   EXPECT_TRUE(markerDuringLoad);
   EXPECT_EQ(markerBytes, "");

@@ -14,6 +14,7 @@ struct WaitCase {
   std::function<void()> atTitle;  // how the title is left (default Esc)
   std::function<void()> onExit;   // input given on the exit screen
   bool ends;                      // that input alone ends the wait
+  friend void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ExitWait : public ::testing::TestWithParam<WaitCase> {
@@ -36,7 +37,7 @@ TEST_P(ExitWait, Inputs) {
   script.onExit = [&](int frame) {
     exitDisplay = headless::Display();
     savedBeforeWindow = Exists(tree.Files() + "Setup.ini");
-    headless::AtFrame(frame + 1, [&] {
+    headless::AtFrame(frame, [&] {
       if (c.onExit) c.onExit();
       auto polls = std::make_shared<int>(0);
       EveryQuery([&, polls] {

@@ -197,6 +197,7 @@ struct EndCase {
   std::vector<int> keys;
   bool close;
   bool ends;
+  friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FrameEnd : public Frame, public ::testing::WithParamInterface<EndCase> {};
@@ -209,7 +210,7 @@ TEST_P(FrameEnd, AltF4AndCloseRequest) {
   bool ended = false;
   headless::OnFlip([&](int frame) {
     if (LastFrameHasText("Thanks for Playing"))
-      headless::AtFrame(frame + 1, [] { headless::PressKey(65); });
+      headless::AtFrame(frame, [] { headless::PressKey(65); });
   });
   try {
     fps(60, 1, 1);

@@ -66,6 +66,7 @@ struct ReadCase {
   const char* name;
   const char* file;
   std::function<void()> check;
+  friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SettingsReader : public ::testing::TestWithParam<ReadCase> {
@@ -191,7 +192,8 @@ TEST_F(SettingsRun, WrittenFileReadsBackToTheSameTables) {
 
 TEST_F(SettingsRun, SaveWithoutFilesFolderWritesNothingElsewhere) {
   std::filesystem::remove_all(tree.Files());
-  tree.UseAsFolders();  // Files/ is gone: the folders name nothing
+  FilesDir = tree.Files();  // Files/ is gone
+  GameDir = tree.Game();
   std::filesystem::current_path(tree.Root());
   AuxDrivers = kDrivers;
   DefaultSettings();
@@ -205,6 +207,9 @@ TEST_F(SettingsRun, SaveWithoutFilesFolderWritesNothingElsewhere) {
 struct DriverCase {
   std::vector<std::string> names;
   int expected;
+  friend void PrintTo(const DriverCase& c, std::ostream* os) {
+    for (const auto& n : c.names) *os << "[" << n << "]";
+  }
 };
 
 class DefaultDriver : public ::testing::TestWithParam<DriverCase> {};

@@ -90,7 +90,7 @@ int RunScripted(const TempTree& tree, Script& script) {
     };
   if (!script.onExit)
     script.onExit = [](int frame) {
-      headless::AtFrame(frame + 1, [] { headless::PressKey(65); });
+      headless::AtFrame(frame, [] { headless::PressKey(65); });
     };
   Script* s = &script;
   headless::OnFlip([s](int frame) {

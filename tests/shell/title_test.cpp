@@ -167,4 +167,71 @@ TEST_F(Title, MusicKeysDoNotDisturbTheScreen) {
   EXPECT_GE(script.titleFrames, 8);
 }
 
+// Real pixels of a point just inside the text drawn last frame, or -1, -1.
+std::pair<int, int> InsideText(const std::string& text) {
+  for (const auto& d : headless::LastFrameDraws())
+    if (d.kind == headless::DrawKind::Text && d.text == text)
+      return {static_cast<int>((d.x + 3) * 800 / VScrw), static_cast<int>((d.y + 3) * 600 / VScrh)};
+  return {-1, -1};
+}
+
+TEST_F(Title, AfterAGameTheButtonAndEscMustBeSeenUpFirst) {
+  enum Phase { kTitle, kGame, kPause, kBack, kSecond } phase = kTitle;
+  int backAt = -1, secondStart = -1;
+  bool onTitleWhileHeld = false;
+  Script script;
+  script.onTitle = [](int f) {
+    headless::AtFrame(f + 35, [] { headless::MovePointer(kStartX, kStartY); });
+    headless::AtFrame(f + 37, [] { headless::PressMouse(1); });
+  };
+  script.everyFlip = [&](int frame) {
+    switch (phase) {
+      case kTitle:
+        if (InGame != 1) break;
+        phase = kGame;
+        headless::AtFrame(frame + 3, [] {
+          headless::ReleaseMouse(1);
+          headless::PressKey(27);
+          headless::AtTime(MilliSecs() + 100, [] { headless::ReleaseKey(27); });
+        });
+        break;
+      case kGame:
+        if (InGame != 2) break;
+        if (auto at = InsideText("Quit"); at.first >= 0) {
+          phase = kPause;
+          headless::MovePointer(at.first, at.second);
+          headless::AtFrame(frame + 2, [] { headless::PressMouse(1); });  // held on into the title
+        }
+        break;
+      case kPause:
+        if (LastFrameHasText("Game Over")) headless::PressKey(27);  // held on into the title
+        if (InGame == 0 && LastFrameHasText("Click Here to Start")) {
+          phase = kBack;
+          backAt = frame;
+          headless::AtFrame(frame + 45, [&] {
+            onTitleWhileHeld = LastFrameHasText("Click Here to Start") && InGame == 0;
+            headless::ReleaseKey(27);
+            headless::ReleaseMouse(1);
+          });
+          headless::AtFrame(frame + 48, [] { headless::MovePointer(kStartX, kStartY); });
+          headless::AtFrame(frame + 50, [] { headless::PressMouse(1); });
+        }
+        break;
+      case kBack:
+        if (InGame != 1) break;
+        phase = kSecond;
+        secondStart = frame;
+        headless::RequestClose();
+        break;
+      case kSecond:
+        break;
+    }
+  };
+  EXPECT_EQ(RunScripted(tree, script), 0);
+  ASSERT_GE(backAt, 0) << "the game never came back to the title";
+  EXPECT_TRUE(onTitleWhileHeld) << "a held button or Esc acted right after the game";
+  EXPECT_GT(secondStart, backAt + 50);
+  EXPECT_LE(secondStart, backAt + 53);
+}
+
 }  // namespace
