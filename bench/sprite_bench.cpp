@@ -4,6 +4,7 @@
 // holds 60 frames a second for each.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -58,58 +59,54 @@ std::vector<std::uint8_t> SpritePixels() {
   return px;
 }
 
-// Average ms per frame of drawing n sprites, presenting at once.
+// Median ms per frame of drawing n sprites, presenting at once. The median
+// keeps the figure steady when other work shares the machine.
 double Measure(const std::function<void(int)>& frame, int n) {
   for (int i = 0; i < 3; ++i) frame(n);
-  int frames = 0;
-  auto start = std::chrono::steady_clock::now();
-  double ms = 0;
-  do {
+  std::vector<double> times;
+  auto begin = std::chrono::steady_clock::now();
+  while (times.size() < 31) {
+    auto start = std::chrono::steady_clock::now();
     frame(n);
-    ++frames;
-    ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  } while (ms < 500 && frames < 60);
-  return ms / frames;
+    auto end = std::chrono::steady_clock::now();
+    times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    if (times.size() >= 5 && std::chrono::duration<double>(end - begin).count() > 1.5) break;
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
 }
 
-int LargestAt60(const std::function<void(int)>& frame) {
+using Frame = std::function<void(int)>;
+
+// Best of three medians: bursts of other work on the machine only ever slow a
+// measurement down.
+double Best(const Frame& frame, int n) {
+  double best = 1e9;
+  for (int i = 0; i < 3; ++i) best = std::min(best, Measure(frame, n));
+  return best;
+}
+
+void EnsureSprites(int n) {
+  if (n > static_cast<int>(sprites.size())) MakeSprites(static_cast<std::size_t>(n));
+}
+
+// The largest n drawn within one 60 Hz frame: doubling from 1000, then halving
+// the interval down to 1 % (at least 100).
+struct Search {
   int lo = 0, hi = 1000;
-  while (Measure(frame, hi) <= kFrameBudgetMs) {
-    lo = hi;
-    hi *= 2;
-    if (hi > static_cast<int>(sprites.size())) {
-      MakeSprites(static_cast<std::size_t>(hi));
+  bool bounded = false;
+  bool Done() const { return bounded && hi - lo <= std::max(100, lo / 100); }
+  int Next() const { return bounded ? (lo + hi) / 2 : hi; }
+  void Record(int n, bool fits) {
+    if (fits) {
+      lo = n;
+      if (!bounded) hi = n * 2;
+    } else {
+      hi = n;
+      bounded = true;
     }
   }
-  while (hi - lo > std::max(100, lo / 100)) {
-    int mid = (lo + hi) / 2;
-    if (Measure(frame, mid) <= kFrameBudgetMs)
-      lo = mid;
-    else
-      hi = mid;
-  }
-  return lo;
-}
-
-const int kCounts[] = {1000, 5000, 20000, 50000};
-
-struct Result {
-  double ms[4];
-  int at60;
 };
-
-Result Run(const char* name, const std::function<void(int)>& frame) {
-  Result r{};
-  for (int i = 0; i < 4; ++i) {
-    r.ms[i] = Measure(frame, kCounts[i]);
-    std::printf("%-14s N=%6d  %8.2f ms/frame\n", name, kCounts[i], r.ms[i]);
-    std::fflush(stdout);
-  }
-  r.at60 = LargestAt60(frame);
-  std::printf("%-14s largest N at 60 fps: %d\n", name, r.at60);
-  std::fflush(stdout);
-  return r;
-}
 
 }  // namespace
 
@@ -121,7 +118,6 @@ int main() {
     std::fprintf(stderr, "cannot write %s\n", png.c_str());
     return 1;
   }
-
   if (!Graphics(kWidth, kHeight, 0)) {
     std::fprintf(stderr, "no display (run under Xvfb: bench/run.sh)\n");
     return 1;
@@ -142,9 +138,10 @@ int main() {
     Flip(0);
   };
   std::printf("OpenGL: %s\n", reinterpret_cast<const char*>(gfx::gl.GetString(GL_RENDERER)));
-  Result mine = Run("drawing layer", ours);
-  EndGraphics();
 
+  // SDL_Renderer in a second window with its own context, measured in turn
+  // with our layer at every step so that both see the same machine load. Our
+  // layer takes its context back whenever it draws.
   SDL_Window* win = SDL_CreateWindow("SDL_Renderer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
                                      kHeight, SDL_WINDOW_SHOWN);
   SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
@@ -170,15 +167,33 @@ int main() {
     }
     SDL_RenderPresent(ren);
   };
-  Result sdl = Run("SDL_Renderer", theirs);
+
+  std::printf("ms per frame, %d x %d window, 16 x 16 sprites, alpha blending, random position, rotation, "
+              "colour, alpha\n",
+              kWidth, kHeight);
+  for (int n : {1000, 5000, 20000, 50000}) {
+    EnsureSprites(n);
+    double mine = Best(ours, n), sdl = Best(theirs, n);
+    std::printf("N=%6d  drawing layer %8.2f ms  SDL_Renderer %8.2f ms  (%.2fx)\n", n, mine, sdl, sdl / mine);
+    std::fflush(stdout);
+  }
+  Search a, b;
+  while (!a.Done() || !b.Done()) {
+    if (!a.Done()) {
+      EnsureSprites(a.Next());
+      a.Record(a.Next(), Best(ours, a.Next()) <= kFrameBudgetMs);
+    }
+    if (!b.Done()) {
+      EnsureSprites(b.Next());
+      b.Record(b.Next(), Best(theirs, b.Next()) <= kFrameBudgetMs);
+    }
+  }
+  std::printf("largest N at 60 fps: drawing layer %d, SDL_Renderer %d, ratio %.2f\n", a.lo, b.lo,
+              b.lo > 0 ? static_cast<double>(a.lo) / b.lo : 0.0);
+
   SDL_DestroyTexture(tex);
   SDL_DestroyRenderer(ren);
   SDL_DestroyWindow(win);
-
-  for (int i = 0; i < 4; ++i)
-    std::printf("N=%6d  drawing layer %.2f ms, SDL_Renderer %.2f ms, %.1fx faster\n", kCounts[i], mine.ms[i],
-                sdl.ms[i], sdl.ms[i] / mine.ms[i]);
-  std::printf("largest N at 60 fps: drawing layer %d, SDL_Renderer %d, ratio %.1f\n", mine.at60, sdl.at60,
-              sdl.at60 > 0 ? static_cast<double>(mine.at60) / sdl.at60 : 0.0);
+  EndGraphics();
   return 0;
 }

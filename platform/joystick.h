@@ -13,5 +13,5 @@ float JoyR(int port);
 float JoyU(int port);
 float JoyV(int port);
 // Eighths of a turn clockwise from up (0 up, 0.25 right, 0.5 down, 0.75 left),
-// -1 when centred or absent.
+// -1 when centred or when the port has no stick; 0 for a stick without a hat.
 float JoyHat(int port);

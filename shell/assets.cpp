@@ -79,7 +79,7 @@ void Splash() {
   DrawImage(BrimmelLogo, VScrw - 0.4f * VScrh, 0.7f * VScrh, 0);
   SetSize(1);
 
-  const int ch = CueSound(BadgeGet);
+  const int ch = BadgeGet != 0 ? CueSound(BadgeGet) : 0;
   Channel[256] = ch;
   if (ch != 0) {
     float vol = static_cast<float>(Options[12] * Options[11]) / 100.0f / 100.0f;

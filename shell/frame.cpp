@@ -30,11 +30,12 @@ void DiagnosticsOverlay() {
 void PacingWait() {
   const int from = LastFrame;
   const double bound = static_cast<double>(from) - 2.0 + 1000.0 / 60.0;
-  for (;;) {
+  // A clock that jumps backwards (long uptime) or stands still must not hold
+  // the frame for ever: give up after a second of sleeps.
+  for (int slept = 0; slept < 1000; ++slept) {
     Delay(1);
     const int now = MMillisecs();
     if (static_cast<double>(now) >= bound) break;
-    // The clock jumped backwards (long uptime): stop rather than wait for ever.
     if (now < from) break;
   }
 }

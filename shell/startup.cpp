@@ -4,7 +4,6 @@
 
 #include "framework/framework.h"
 #include "platform/app.h"
-#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"

@@ -74,9 +74,9 @@ std::string Right(const std::string& s, int n) {
 
 int Instr(const std::string& s, const std::string& needle, int start) {
   if (start < 1) start = 1;
-  size_t from = static_cast<size_t>(start) - 1;
-  if (from > s.size()) return 0;
   if (needle.empty()) return start;
+  size_t from = static_cast<size_t>(start) - 1;
+  if (from >= s.size()) return 0;
   size_t at = s.find(needle, from);
   if (at == std::string::npos) return 0;
   return static_cast<int>(at) + 1;

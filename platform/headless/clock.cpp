@@ -1,5 +1,6 @@
 // Virtual clock and the scripted callbacks keyed by frame or by time.
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "calendar.h"
@@ -28,6 +29,12 @@ struct ClockState {
 } clk;
 
 constexpr int kReadsPerStep = 8;
+
+// Past 2^31 - 1 the clock wraps to negative values as a 32-bit system
+// counter would; it never stops, so no wait can hang on it.
+int Wrapped(int now, int ms) {
+  return static_cast<int>(static_cast<std::uint32_t>(now) + static_cast<std::uint32_t>(ms));
+}
 
 // Takes the due entries out first, so callbacks may schedule more.
 std::vector<Pending> TakeDue(std::vector<Pending>& list, int limit) {
@@ -66,8 +73,11 @@ namespace headless::detail {
 
 int Now() { return clk.now; }
 
+// Only a real step counts as "something happening": a loop of Delay(0) or of
+// zero-cost flips around its clock reads must still see the clock move.
 void Advance(int ms) {
-  if (ms > 0) clk.now = static_cast<int>(std::min<long long>(static_cast<long long>(clk.now) + ms, 2147483647LL));
+  if (ms <= 0) return;
+  clk.now = Wrapped(clk.now, ms);
   clk.busyReads = 0;
 }
 
@@ -97,7 +107,7 @@ void ResetClock() { clk = ClockState{}; }
 int MilliSecs() {
   if (++clk.busyReads >= kReadsPerStep) {
     clk.busyReads = 0;
-    if (clk.now < 2147483647) ++clk.now;
+    clk.now = Wrapped(clk.now, 1);
   }
   headless::detail::RunDue();
   return clk.now;

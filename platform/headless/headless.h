@@ -44,6 +44,8 @@ void AtFrame(int frame, std::function<void()> fn);
 void AtTime(int ms, std::function<void()> fn);
 // Called at every Flip, after the frame count advanced.
 void OnFlip(std::function<void(int frame)> fn);
+// Due callbacks run one at a time in (frame or time, scheduling) order; a
+// query made inside a callback does not start other callbacks.
 
 // Immediate input changes (use inside AtFrame/AtTime callbacks or directly).
 void PressKey(int key);    // held, and one hit counted
@@ -56,7 +58,8 @@ void RequestClose();
 // True while HideMouse() is in force (ShowMouse() clears it).
 bool PointerHidden();
 
-// Joysticks: attach before the game scans them.
+// Joysticks: attach before the game scans them. buttons is how many (buttons
+// 0..buttons-1); returns the port. A stick without a hat reads JoyHat 0.
 int AttachJoystick(const std::string& name, int buttons, bool hasHat = true);
 void SetJoyAxis(int port, char axis, float value);  // axis one of X Y Z R U V
 void SetJoyButton(int port, int button, bool down);
@@ -123,7 +126,8 @@ void ClearSoundCalls();
 void SetAudioDriverNames(const std::vector<std::string>& names,
                          const std::vector<std::string>& openalNames);
 // Channels stay "playing" until stopped or until this many ms of virtual time
-// passed since they were resumed (default 500).
+// passed since they were resumed (default 500); a SOUND_LOOP sound plays on
+// until stopped.
 void SetSoundLength(int ms);
 
 }  // namespace headless

@@ -178,7 +178,8 @@ float JoyV(int port) { return Axis(port, 5); }
 float JoyHat(int port) {
   headless::detail::RunDue();
   const Joystick* j = Stick(port);
-  return j && j->hasHat ? j->hat : -1.0f;
+  if (!j) return -1.0f;
+  return j->hasHat ? j->hat : 0.0f;
 }
 
 namespace headless {

@@ -117,6 +117,11 @@ bool EnsureContext() {
   return true;
 }
 
+void EnsureCurrent() {
+  if (display.window && SDL_GL_GetCurrentContext() != display.context)
+    SDL_GL_MakeCurrent(display.window, display.context);
+}
+
 }  // namespace gfx
 
 using gfx::display;
@@ -182,6 +187,7 @@ bool Graphics(int width, int height, int depth, int hertz, int flags) {
 
 void EndGraphics() {
   if (!display.window) return;
+  gfx::EnsureCurrent();
   gfx::RendererEndDisplay();
   SDL_GL_MakeCurrent(display.hidden, display.context);
   SDL_DestroyWindow(display.window);
@@ -262,6 +268,7 @@ void PaceTo60() {
 void Flip(int sync) {
   if (sync != 0) PaceTo60();
   if (display.window) {
+    gfx::EnsureCurrent();
     gfx::RendererFlush();
     int dw = display.width, dh = display.height;
     SDL_GL_GetDrawableSize(display.window, &dw, &dh);

@@ -45,8 +45,8 @@ void main() {
 )";
 
 // Kept as small as possible: on the software rasteriser every varying and
-// every branch costs set-up time per triangle. uAlphaFloor keeps the frame's
-// alpha at 1 in solid mode; the blended modes leave it alone.
+// every branch costs set-up time per triangle. Solid and multiply mode;
+// uAlphaFloor keeps the frame's alpha at 1 in solid mode.
 const char* kFragmentShader = R"(#version 330 core
 in vec2 vTex;
 in vec4 vCol;
@@ -56,6 +56,21 @@ out vec4 oColor;
 void main() {
   vec4 c = texture(uTex, vTex) * vCol;
   oColor = vec4(c.rgb, max(c.a, uAlphaFloor));
+}
+)";
+
+// Alpha and additive blending share one blend state (one, one minus source
+// alpha) on premultiplied colour, so sprites and their additive glows stay in
+// one batch. Additive quads carry negated texture coordinates (all real ones
+// are positive) and write alpha 0, which makes the blend add them.
+const char* kPremultipliedFragmentShader = R"(#version 330 core
+in vec2 vTex;
+in vec4 vCol;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+  vec4 c = texture(uTex, abs(vTex)) * vCol;
+  oColor = vec4(c.rgb * c.a, c.a * step(0.0, vTex.x));
 }
 )";
 
@@ -84,7 +99,7 @@ struct Vertex {
 
 struct Renderer {
   bool ready = false;
-  Program blended, masked;
+  Program blended, masked, premultiplied;
   Program* program = nullptr;
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLuint fbo = 0, fboTex = 0;
@@ -144,7 +159,7 @@ void UseProgram(Program& p) {
 
 void ApplyBlend(int mode) {
   // The blended modes keep the frame's alpha (always 1) through a separate alpha factor.
-  UseProgram(mode == MASKBLEND ? R.masked : R.blended);
+  UseProgram(mode == MASKBLEND ? R.masked : mode == ALPHABLEND ? R.premultiplied : R.blended);
   switch (mode) {
     case MASKBLEND:
       gl.Disable(GL_BLEND);
@@ -153,20 +168,14 @@ void ApplyBlend(int mode) {
       gl.Disable(GL_BLEND);
       gl.Uniform1f(R.blended.uAlphaFloor, 1);
       break;
-    case LIGHTBLEND:
-      gl.Enable(GL_BLEND);
-      gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-      gl.Uniform1f(R.blended.uAlphaFloor, 0);
-      break;
     case SHADEBLEND:
       gl.Enable(GL_BLEND);
       gl.BlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
       gl.Uniform1f(R.blended.uAlphaFloor, 0);
       break;
-    default:
+    default:  // alpha and additive
       gl.Enable(GL_BLEND);
-      gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-      gl.Uniform1f(R.blended.uAlphaFloor, 0);
+      gl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
       break;
   }
 }
@@ -202,7 +211,8 @@ bool RendererInit() {
 #undef GFX_GL_CHECK
   if (missing) return false;
 
-  if (!Link(R.masked, kVertexShader, kMaskFragmentShader) || !Link(R.blended, kVertexShader, kFragmentShader))
+  if (!Link(R.masked, kVertexShader, kMaskFragmentShader) || !Link(R.blended, kVertexShader, kFragmentShader) ||
+      !Link(R.premultiplied, kVertexShader, kPremultipliedFragmentShader))
     return false;
   R.program = &R.blended;
 
@@ -286,10 +296,12 @@ void RendererSetProjection(float vw, float vh) {
   R.vh = vh;
 }
 
-Instance* RendererPush(int page, int blend) {
+Instance* RendererPush(int page, int mode) {
   if (!R.open) return nullptr;
+  const int blend = mode == LIGHTBLEND ? ALPHABLEND : mode;
   if (blend != R.blend) {
     RendererFlush();
+    EnsureCurrent();
     R.blend = blend;
     ApplyBlend(blend);
   }
@@ -298,7 +310,9 @@ Instance* RendererPush(int page, int blend) {
     R.page = page;
   }
   if (R.pending.size() >= kMaxBatch) RendererFlush();
-  return &R.pending.emplace_back();
+  Instance& q = R.pending.emplace_back();
+  q.additive = mode == LIGHTBLEND;
+  return &q;
 }
 
 void RendererFlush() {
@@ -307,6 +321,7 @@ void RendererFlush() {
     R.pending.clear();
     return;
   }
+  EnsureCurrent();
   // Untextured quads alone still need a page for its white block.
   if (R.page < 0) R.page = AtlasDefaultPage();
   gl.BindTexture(GL_TEXTURE_2D, AtlasTexture(R.page));
@@ -320,7 +335,8 @@ void RendererFlush() {
     const float ax = q.x + q.m[0] * q.lx + q.m[2] * q.ly, ay = q.y + q.m[1] * q.lx + q.m[3] * q.ly;
     const float ex = q.m[0] * q.lw, ey = q.m[1] * q.lw;  // the local x edge
     const float fx = q.m[2] * q.lh, fy = q.m[3] * q.lh;  // the local y edge
-    const float u0 = q.u0, v0 = q.v0, u1 = q.u1, v1 = q.v1;
+    const float sign = q.additive ? -1.0f : 1.0f;
+    const float u0 = sign * q.u0, v0 = q.v0, u1 = sign * q.u1, v1 = q.v1;
     v[0] = Vertex{ax, ay, u0, v0, q.rgba};
     v[1] = Vertex{ax + ex, ay + ey, u1, v0, q.rgba};
     v[2] = Vertex{ax + fx, ay + fy, u0, v1, q.rgba};
@@ -341,6 +357,7 @@ bool RendererReadPixels(int x, int y, int w, int h, std::uint8_t* out) {
   if (!R.open || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > R.width || y + h > R.height)
     return false;
   RendererFlush();
+  EnsureCurrent();
   std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * h * 4);
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, R.fbo);
   gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -422,6 +439,7 @@ void Cls() {
   if (!R.open) return;
   // Whatever is pending would be covered by the clear anyway.
   R.pending.clear();
+  gfx::EnsureCurrent();
   gfx::gl.Clear(GL_COLOR_BUFFER_BIT);
 }
 

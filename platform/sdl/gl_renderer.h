@@ -21,7 +21,6 @@ namespace gfx {
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                                         \
   X(PFNGLREADPIXELSPROC, ReadPixels)                                           \
   X(PFNGLFINISHPROC, Finish)                                                   \
-  X(PFNGLFLUSHPROC, Flush)                                                     \
   X(PFNGLGENTEXTURESPROC, GenTextures)                                         \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                   \
   X(PFNGLBINDTEXTUREPROC, BindTexture)                                         \
@@ -79,6 +78,7 @@ struct Instance {
   float lx, ly, lw, lh;
   std::uint16_t u0, v0, u1, v1;
   std::uint32_t rgba;  // bytes r, g, b, a in memory order
+  bool additive;       // set by RendererPush
 };
 
 // ---- Atlas: every image frame and glyph lives in a shared page, so a frame
@@ -113,7 +113,7 @@ void RendererBeginDisplay(int width, int height);
 void RendererEndDisplay();
 void RendererSetProjection(float vw, float vh);
 // Room for one quad drawn with this atlas page (-1: untextured) and blend mode;
-// nullptr when nothing can be drawn.
+// nullptr when nothing can be drawn. The caller fills every field but additive.
 Instance* RendererPush(int page, int blend);
 void RendererFlush();
 void RendererDiscard();  // pending quads are about to be cleared away

@@ -260,7 +260,9 @@ int LoadImage(const std::string& path, int flags) {
 }
 
 int CreateImage(int width, int height, int frames, int flags) {
-  if (width <= 0 || height <= 0 || frames <= 0 || width > 16384 || height > 16384 || frames > 65536)
+  // Sizes that no screen needs would only exhaust memory: at most 256 MB of pixels.
+  if (width <= 0 || height <= 0 || frames <= 0 || width > 8192 || height > 8192 ||
+      static_cast<long long>(width + 2) * (height + 2) * frames > (64LL << 20))
     return 0;
   int handle = gfx::AddImage(width, height, frames, flags);
   std::vector<std::uint8_t> blank(static_cast<std::size_t>(width) * height * 4, 0);

@@ -105,6 +105,8 @@ float JoyV(int port) { return Axis(port, 5); }
 
 float JoyHat(int port) {
   SDL_Joystick* s = Fresh(port);
-  if (!s || SDL_JoystickNumHats(s) < 1) return -1.0f;
+  if (!s) return -1.0f;
+  // a device without a hat reads 0, so it is never taken for a centred one
+  if (SDL_JoystickNumHats(s) < 1) return 0.0f;
   return sdl_HatValue(SDL_JoystickGetHat(s, 0));
 }

@@ -37,6 +37,8 @@ extern DrawState draw;
 bool EnsureVideo();
 // Creates the hidden window and the context on first use; false without GL.
 bool EnsureContext();
+// Makes our context current again if other code (SDL_Renderer, say) took over.
+void EnsureCurrent();
 // The default drawing state of a new display (the font is kept).
 void ResetDrawState();
 

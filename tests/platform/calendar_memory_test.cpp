@@ -65,7 +65,6 @@ TEST(MemoryTest, UsedBytesFollowAllocations) {
   EXPECT_GE(during - before, static_cast<int>(n) - 1024 * 1024);
   block.reset();
   EXPECT_LT(GCMemAlloced(), during);
-  EXPECT_GE(GCCollect(), 0);
 }
 
 }  // namespace

@@ -133,8 +133,36 @@ TEST_F(HeadlessTest, ClockMovesOnlyByDelayFlipCostAndBusyReads) {
   EXPECT_EQ(MilliSecs(), 1001);
   // anything else moving the clock starts the count again
   for (int i = 0; i < 5; ++i) MilliSecs();
-  Delay(0);
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(MilliSecs(), 1001);
+  Delay(1);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(MilliSecs(), 1002);
+  EXPECT_EQ(MilliSecs(), 1003);
+}
+
+TEST_F(HeadlessTest, ClockWrapsInsteadOfStopping) {
+  headless::SetClock(2147483647 - 5);
+  int start = MilliSecs();
+  Delay(10);
+  EXPECT_EQ(MilliSecs(), -2147483647 - 1 + 4);
+  // a wait on the difference still ends
+  int reads = 0;
+  while (static_cast<int>(static_cast<unsigned>(MilliSecs()) - static_cast<unsigned>(start)) < 40)
+    ASSERT_LT(++reads, 100000);
+}
+
+TEST_F(HeadlessTest, WaitsAroundZeroCostFlipsAndZeroDelaysEnd) {
+  ASSERT_TRUE(Graphics(320, 200));
+  int start = MilliSecs(), frames = 0;
+  while (MilliSecs() < start + 50) {
+    Cls();
+    Flip(-1);
+    ASSERT_LT(++frames, 100000);
+  }
+  start = MilliSecs();
+  int loops = 0;
+  while (MilliSecs() - start < 50) {
+    Delay(0);
+    ASSERT_LT(++loops, 100000);
+  }
 }
 
 TEST_F(HeadlessTest, AtFrameAndAtTimeRunWhenDue) {
@@ -325,8 +353,11 @@ TEST_F(HeadlessTest, JoysticksAsScripted) {
   EXPECT_FALSE(JoyDown(1, p));
   EXPECT_FALSE(JoyDown(40, p));
   EXPECT_EQ(JoyHat(p), 0.25f);
+  headless::SetJoyHat(p, -1.0f);
+  EXPECT_EQ(JoyHat(p), -1.0f) << "centred";
   int q = headless::AttachJoystick("No hat", 2, false);
-  EXPECT_EQ(JoyHat(q), -1.0f);
+  EXPECT_EQ(JoyHat(q), 0.0f) << "a stick without a hat";
+  EXPECT_EQ(JoyHat(5), -1.0f) << "no stick";
   EXPECT_EQ(JoyX(7), 0.0f);
 }
 

@@ -166,6 +166,17 @@ TEST_F(CaptureTest, OnlyBurstBallsInsideGiveARingWithComboOne) {
   EXPECT_EQ(balls.First()->combo, 1);
 }
 
+TEST_F(CaptureTest, TwoOwnColourBallsOneBurstWithTheLatersCombo) {
+  AddHole(300, 300, 5, 32);
+  AddBall(301, 300, 5, 1, 4);
+  AddBall(299, 301, 5, 0, 21);
+  HolesPass(gs);
+  EXPECT_EQ(score, 5 * 14 + 5 * 31);
+  const auto all = balls.ToVector();
+  ASSERT_EQ(all.size(), 20u);
+  for (const auto& bl : all) EXPECT_EQ(bl->combo, 31);
+}
+
 TEST_F(CaptureTest, CarryIsTheLastScorerInBallOrder) {
   AddHole(300, 300, 1, 32);
   AddBall(301, 300, 1, 1);         // own colour: 11

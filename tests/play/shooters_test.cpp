@@ -186,6 +186,52 @@ TEST_F(ShootersTest, RoundTitleOnlyWhileFieldIsQuietAndNotReady) {
   EXPECT_EQ(headless::AllTexts().size(), before);
 }
 
+TEST_F(ShootersTest, HoldThatSelectedNothingFiresWhenThePointerComesNearInTime) {
+  struct Case {
+    int framesAfterRelease;  // frames after the release frame before the pointer comes near
+    bool fires;
+  };
+  for (const Case c : {Case{0, true}, Case{3, true}, Case{4, false}}) {
+    ClearList(balls);
+    gs.shots = 10;
+    gs.holdtick = gs.sel = gs.cancel = 0;
+    mx = 640;
+    my = 700;  // far from every shooter
+    headless::PressMouse(1);
+    Frame();
+    EXPECT_EQ(gs.sel, 0);
+    headless::ReleaseMouse(1);
+    for (int i = 0; i < c.framesAfterRelease; ++i) Frame();
+    mx = 1220;
+    my = 900;  // near shooter 4
+    Frame();
+    EXPECT_EQ(CountList(balls), c.fires ? 1 : 0) << c.framesAfterRelease;
+    if (c.fires) {
+      EXPECT_EQ(balls.First()->c, 7);
+    }
+    for (int i = 0; i < 5; ++i) Frame();
+  }
+}
+
+TEST_F(ShootersTest, RightClickDuringAHoldFiresAtOnceAndTheReleaseNot) {
+  mx = 60;
+  my = 60;
+  headless::PressMouse(1);
+  Frame();
+  mx = 300;
+  my = 200;
+  headless::PressMouse(2);
+  Frame();
+  ASSERT_EQ(CountList(balls), 1);
+  const double want = ATan2(300 - 40, 40 - 200);
+  EXPECT_FLOAT_EQ(balls.First()->gx, static_cast<float>(Sin(static_cast<float>(want)) * 6));
+  headless::ReleaseMouse(2);
+  headless::ReleaseMouse(1);
+  for (int i = 0; i < 6; ++i) Frame();
+  EXPECT_EQ(CountList(balls), 1);
+  EXPECT_EQ(gs.shots, 9);
+}
+
 TEST_F(ShootersTest, PointerOnCentreOfAimedShooterAimsUp) {
   mx = 40;
   my = 40;

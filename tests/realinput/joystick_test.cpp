@@ -82,7 +82,8 @@ TEST_F(Joysticks, HatReadsEighthsClockwiseFromUp) {
     SDL_JoystickSetVirtualHat(pad.joy, 0, c.hat);
     EXPECT_EQ(JoyHat(pad.port), c.value) << "hat bits " << int(c.hat);
   }
-  EXPECT_EQ(JoyHat(hatless.port), -1.0f);
+  // a stick without a hat reads 0, never "centred"
+  EXPECT_EQ(JoyHat(hatless.port), 0.0f);
 }
 
 TEST_F(Joysticks, ButtonsAndTheirMask) {

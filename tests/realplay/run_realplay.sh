@@ -11,7 +11,7 @@ keep="${3:-}"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -x "$exe" ] || fail "no executable $exe"
 [ -d "$files" ] || fail "no Files tree $files"
-for tool in Xvfb xdotool xdpyinfo xwininfo import convert identify; do
+for tool in Xvfb xdotool xdpyinfo xwininfo import convert identify compare; do
   command -v "$tool" >/dev/null || fail "$tool not installed"
 done
 

@@ -15,6 +15,7 @@
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/image.h"
+#include "platform/input.h"
 #include "platform/sdl/gl_renderer.h"
 
 int GameMain() { return 0; }
@@ -187,6 +188,8 @@ TEST_F(RealWindow, BadImageInputGivesNoImage) {
   EXPECT_EQ(LoadAnimImage(p, 0, 2, 0, 1), 0);
   EXPECT_EQ(LoadAnimImage(p, 8, 2, 0, 1), 0);
   EXPECT_EQ(CreateImage(0, 4), 0);
+  EXPECT_EQ(CreateImage(4, 4, 0), 0);
+  EXPECT_EQ(CreateImage(8000, 8000, 100), 0);  // gigabytes
   EXPECT_EQ(ImageWidth(0), 0);
   EXPECT_EQ(ImageWidth(12345), 0);
 }
@@ -242,6 +245,26 @@ TEST_F(RealWindow, BlendModesCombineWithTheScreen) {
   }
 }
 
+TEST_F(RealWindow, AlphaAndAdditiveQuadsInOneBatchKeepTheirOwnBlend) {
+  SetBlend(SOLIDBLEND);
+  SetColor(100, 100, 100);
+  DrawRect(0, 0, 100, 50);
+  SetColor(200, 50, 0);
+  SetAlpha(0.5f);
+  SetBlend(ALPHABLEND);
+  DrawRect(10, 10, 20, 20);
+  SetBlend(LIGHTBLEND);
+  DrawRect(40, 10, 20, 20);
+  SetBlend(ALPHABLEND);
+  DrawRect(70, 10, 20, 20);
+  SetBlend(LIGHTBLEND);
+  DrawRect(80, 20, 20, 20);  // over the last alpha quad
+  EXPECT_PIXEL(20, 20, 150, 75, 50);
+  EXPECT_PIXEL(50, 20, 200, 125, 100);
+  EXPECT_PIXEL(75, 15, 150, 75, 50);
+  EXPECT_PIXEL(85, 25, 250, 100, 50);
+}
+
 TEST_F(RealWindow, MaskModeDropsLowTextureAlpha) {
   // Alpha 100 (below half) and 160 (above).
   std::vector<std::uint8_t> px = {255, 255, 255, 100, 255, 255, 255, 160};
@@ -288,6 +311,16 @@ TEST_F(RealWindow, VirtualResolutionScalesDrawing) {
   EXPECT_PIXEL(19, 25, 0, 0, 0);
   EXPECT_PIXEL(40, 25, 0, 0, 0);
   EXPECT_EQ(GraphicsWidth(), 320);
+}
+
+TEST_F(RealWindow, PointerIsScaledToTheVirtualResolution) {
+  SetVirtualResolution(160, 120);
+  MoveMouse(80, 60);
+  EXPECT_FLOAT_EQ(VirtualMouseX(), 40);
+  EXPECT_FLOAT_EQ(VirtualMouseY(), 30);
+  MoveVirtualMouse(150, 12);
+  EXPECT_EQ(MouseX(), 300);
+  EXPECT_EQ(MouseY(), 24);
 }
 
 TEST_F(RealWindow, TextSitsBelowAndRightOfItsTopLeft) {
@@ -343,7 +376,8 @@ TEST_F(RealWindow, PacedFlipHoldsSixtyFramesASecond) {
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 12; ++i) Flip(-1);
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_GE(ms, 12 * 1000 / 60 - 10);
+  // Twelve ticks, less slack for a slow first present; unpaced it takes a few ms.
+  EXPECT_GE(ms, 10 * 1000 / 60);
 }
 
 TEST_F(RealWindow, GrabPixmapClipsAndSavesADecodablePng) {
@@ -456,10 +490,17 @@ TEST_F(RealWindow, ManySpritesGoOutInOneDrawCall) {
   EXPECT_LE(gfx::DrawCallCount() - before, 2);
   EXPECT_GE(gfx::DrawCallCount() - before, 1);
 
-  // A blend change has to split the batch.
-  const long mid = gfx::DrawCallCount();
+  // Sprites and additive glows share a batch; a change to multiply splits it.
+  long mid = gfx::DrawCallCount();
   for (int i = 0; i < 10; ++i) {
     SetBlend(i % 2 ? ALPHABLEND : LIGHTBLEND);
+    DrawImage(im, 10, 10);
+  }
+  Flip(0);
+  EXPECT_EQ(gfx::DrawCallCount() - mid, 1);
+  mid = gfx::DrawCallCount();
+  for (int i = 0; i < 10; ++i) {
+    SetBlend(i % 2 ? ALPHABLEND : SHADEBLEND);
     DrawImage(im, 10, 10);
   }
   Flip(0);

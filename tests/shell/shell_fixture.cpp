@@ -107,6 +107,13 @@ int RunScripted(const TempTree& tree, Script& script) {
       s->onExit(frame);
     }
   });
+  // A run that waits for input the script never gives would spin for ever;
+  // end it as a failure instead (a whole run makes well under a million queries).
+  auto queries = std::make_shared<long>(0);
+  EveryQuery([queries] {
+    if (++*queries > 5000000) throw headless::ProgramEnded{-99};
+    return true;
+  });
   return headless::RunProgram(tree.Root());
 }
 

@@ -50,6 +50,8 @@ struct Script {
   int exitFrame = -1;
   int titleFrames = 0;  // flips that showed the title screen
 };
+// Returns the program's exit code, or -99 when it was still waiting after
+// millions of input queries (a script that never ends the run).
 int RunScripted(const TempTree& tree, Script& script);
 
 // Runs fn at the next input or clock query, and again at every later query

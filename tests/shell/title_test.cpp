@@ -155,6 +155,14 @@ TEST_F(Title, EscHeldWhenTheTitleComesUpQuitsAtOnce) {
   EXPECT_GE(script.exitFrame, 0);
 }
 
+TEST_F(Title, StartUpNearTheEndOfTheClock) {
+  // The deadline wraps negative, so the loading wait ends at once.
+  headless::SetClock(2147483647 - 1000);
+  Script script;
+  EXPECT_EQ(RunScripted(tree, script), 0);
+  EXPECT_GE(script.titleFrame, 0);
+}
+
 TEST_F(Title, MusicKeysDoNotDisturbTheScreen) {
   Script script;
   script.onTitle = [](int f) {
