@@ -82,10 +82,7 @@ void Splash() {
   const int ch = BadgeGet != 0 ? CueSound(BadgeGet) : 0;
   Channel[256] = ch;
   if (ch != 0) {
-    float vol = static_cast<float>(Options[12] * Options[11]) / 100.0f / 100.0f;
-    if (vol < 0) vol = 0;
-    if (vol > 1) vol = 1;
-    SetChannelVolume(ch, vol);
+    SetChannelVolume(ch, VolumeRule(Options[12], Options[11], 1.0f));
     ResumeChannel(ch);
   }
   Flip(-1);

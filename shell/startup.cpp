@@ -117,9 +117,8 @@ int GameMain() {
   LoadIni();
 
   ChangeDir(GameDir);
-  // Deadline in wrapping 32-bit arithmetic, as the clock itself wraps.
-  const int deadline =
-      static_cast<int>(static_cast<std::uint32_t>(MMillisecs()) + 2500u);
+  // Measured as a difference, so a wrapping clock cannot end the wait early.
+  const int loadStart = MMillisecs();
   ChangeRes();
 
   MouseInput = 1;
@@ -130,7 +129,7 @@ int GameMain() {
   Debug("Finished Loading");
 
   // Hold the last loading picture; nothing is drawn or polled meanwhile.
-  while (MMillisecs() < deadline) {
+  while (ElapsedMillisecs(loadStart) < 2500) {
   }
 
   GameMode = 1;

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr long kMaxFileBytes = 512L * 1024 * 1024;
+constexpr long kMaxFileBytes = 128L * 1024 * 1024;  // far above any sample the game ships
 
 std::uint32_t U32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |

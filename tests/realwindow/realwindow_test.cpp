@@ -423,6 +423,29 @@ TEST_F(RealWindow, GrabImageCopiesTheFrameIntoAnImage) {
   EXPECT_PIXEL(204, 104, 0, 0, 0);
 }
 
+TEST_F(RealWindow, FreedImagesDrawNothingAndTheirRoomIsReused) {
+  std::string p = TwoCellPng();
+  int first = LoadAnimImage(p, 2, 2, 0, 2, 0);
+  FreeImage(first);
+  EXPECT_EQ(ImageWidth(first), 0);
+  SetScale(10, 10);
+  DrawImage(first, 20, 20, 1);
+  EXPECT_PIXEL(25, 25, 0, 0, 0);
+  // Same size again: the freed cells are reused and must hold the new pixels.
+  std::vector<std::uint8_t> cyan(2 * 2 * 4, 255);
+  for (std::size_t i = 0; i < cyan.size(); i += 4) cyan[i] = 0;
+  std::string q = Path("cyan.png");
+  ASSERT_TRUE(EncodePNGFile(q, 2, 2, cyan.data(), 9));
+  int second = LoadAnimImage(q, 2, 2, 0, 1, 0);
+  ASSERT_NE(second, 0);
+  EXPECT_NE(second, first);
+  SetImageHandle(second, 1, 1);
+  DrawImage(second, 60, 60);  // handle (1, 1) at scale 10: 50..69
+  EXPECT_PIXEL(51, 51, 0, 255, 255);
+  EXPECT_PIXEL(68, 68, 0, 255, 255);
+  EXPECT_PIXEL(49, 55, 0, 0, 0);
+}
+
 TEST_F(RealWindow, NewDisplayStartsFromTheDefaultStateAndKeepsAssets) {
   std::string p = TwoCellPng();
   int im = LoadAnimImage(p, 2, 2, 0, 2, 0);
