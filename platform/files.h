@@ -19,6 +19,8 @@ std::string ReadLine(int stream);
 // The text, then CR LF. False on a write error.
 bool WriteLine(int stream, const std::string& text);
 bool Eof(int stream);
+// Hands buffered output to the system (no sync). False on a write error.
+bool FlushStream(int stream);
 // Flushes, syncs and closes. False when anything written was lost.
 bool CloseFile(int stream);
 

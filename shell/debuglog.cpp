@@ -4,6 +4,7 @@
 
 int Debug(const std::string& txt) {
   // With no log (Files/ missing or read-only) the program goes on silently.
-  if (DebugFile != 0) WriteLine(DebugFile, txt);
+  // Each line reaches the file at once, so a crash leaves the log up to it.
+  if (DebugFile != 0 && WriteLine(DebugFile, txt)) FlushStream(DebugFile);
   return 0;
 }

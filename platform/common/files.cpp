@@ -198,6 +198,12 @@ bool WriteLine(int stream, const std::string& text) {
   return true;
 }
 
+bool FlushStream(int stream) {
+  Stream* s = Find(stream);
+  if (!s || !s->writing || s->failed) return false;
+  return Flush(*s);
+}
+
 bool Eof(int stream) {
   Stream* s = Find(stream);
   if (!s) return true;

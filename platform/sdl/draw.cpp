@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <numbers>
 
 #include "platform/common/pngio.h"
@@ -309,7 +310,8 @@ Instance* RendererPush(int page, int mode) {
     RendererFlush();
     R.page = page;
   }
-  if (R.pending.size() >= kMaxBatch) RendererFlush();
+  static std::size_t chunk = getenv("CHUNK") ? atoi(getenv("CHUNK")) : kMaxBatch;
+  if (R.pending.size() >= chunk) { RendererFlush(); if (getenv("GLFLUSH")) gl.Flush(); }
   Instance& q = R.pending.emplace_back();
   q.additive = mode == LIGHTBLEND;
   return &q;

@@ -21,6 +21,7 @@ namespace gfx {
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                                         \
   X(PFNGLREADPIXELSPROC, ReadPixels)                                           \
   X(PFNGLFINISHPROC, Finish)                                                   \
+  X(PFNGLFLUSHPROC, Flush)                                                     \
   X(PFNGLGENTEXTURESPROC, GenTextures)                                         \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                   \
   X(PFNGLBINDTEXTUREPROC, BindTexture)                                         \

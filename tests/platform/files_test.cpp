@@ -89,6 +89,20 @@ TEST_F(FilesTest, WriteLineWritesCrLf) {
   EXPECT_EQ(Get("out.txt"), "");
 }
 
+TEST_F(FilesTest, FlushStreamPutsLinesOnDiskBeforeClose) {
+  int f = WriteFile(P("log.txt"));
+  ASSERT_NE(f, 0);
+  EXPECT_TRUE(WriteLine(f, "Loading"));
+  EXPECT_EQ(Get("log.txt"), "") << "small writes stay buffered until flushed";
+  EXPECT_TRUE(FlushStream(f));
+  EXPECT_EQ(Get("log.txt"), "Loading\r\n");
+  EXPECT_TRUE(CloseFile(f));
+  EXPECT_FALSE(FlushStream(f)) << "a closed stream";
+  int r = ReadFile(P("log.txt"));
+  EXPECT_FALSE(FlushStream(r)) << "a reading stream";
+  CloseFile(r);
+}
+
 TEST_F(FilesTest, BadHandlesAndPathsFailQuietly) {
   EXPECT_EQ(ReadFile(P("missing.txt")), 0);
   EXPECT_EQ(ReadFile(dir.string()), 0) << "a folder is not a readable file";

@@ -88,6 +88,20 @@ TEST_F(DebugLog, WithoutSetupFile) {
   ExpectEnding(log);
 }
 
+TEST_F(DebugLog, LinesReachTheFileWhileTheGameRuns) {
+  // A crash must not take the last lines with it: by the title screen the
+  // loading log is already on disk.
+  std::vector<std::string> seen;
+  Script script;
+  script.onTitle = [&](int frame) {
+    seen = ReadLines(tree.Files() + "Debug.txt");
+    headless::AtFrame(frame + 3, [] { headless::PressKey(27); });
+  };
+  RunScripted(tree, script);
+  EXPECT_EQ(Count(seen, "Finished Loading"), 1u);
+  EXPECT_EQ(Count(seen, "Closing Up"), 0u);
+}
+
 TEST_F(DebugLog, WithSetupFileLinesInFileOrder) {
   WriteBytes(tree.Files() + "Setup.ini",
              "[Graphics]\r\nFullscreen = ON\r\nGfxEngine=dx9\r\nfullscreen = true\r\nESS=0\r\n"
