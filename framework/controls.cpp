@@ -47,12 +47,13 @@ int key(int code) {
   if (sub >= 30 && sub <= 49) return JoyDown(sub - 30, stick - 1) ? 1 : 0;
   if (sub != 20 && sub != 23 && sub != 25 && sub != 28) return 0;
   if (StickHat[stick] != 1) return 0;
-  const float hat = JoyHat(stick - 1);
+  // Each comparison asks the device again, as every other test does.
+  const int port = stick - 1;
   switch (sub) {
-    case 20: return (hat > 0.8f || hat < 0.2f) && hat >= 0.0f ? 1 : 0;
-    case 25: return hat > 0.1f && hat < 0.4f ? 1 : 0;
-    case 28: return hat > 0.3f && hat < 0.7f ? 1 : 0;
-    default: return hat > 0.6f && hat < 0.9f ? 1 : 0;  // 23
+    case 20: return (JoyHat(port) > 0.8f || JoyHat(port) < 0.2f) && JoyHat(port) >= 0.0f ? 1 : 0;
+    case 25: return JoyHat(port) > 0.1f && JoyHat(port) < 0.4f ? 1 : 0;
+    case 28: return JoyHat(port) > 0.3f && JoyHat(port) < 0.7f ? 1 : 0;
+    default: return JoyHat(port) > 0.6f && JoyHat(port) < 0.9f ? 1 : 0;  // 23
   }
 }
 
@@ -77,12 +78,12 @@ int GetKey() {
       if (AxisHeld(n, sub)) return base + sub;
     }
     if (StickHat[n] == 1) {
-      // Only the four exact directions: a diagonal reports no hat code.
-      const float hat = JoyHat(n - 1);
-      if (hat == 0.0f) return base + 20;
-      if (hat == 0.25f) return base + 25;
-      if (hat == 0.5f) return base + 28;
-      if (hat == 0.75f) return base + 23;
+      // Only the four exact directions, each test a fresh reading: a
+      // diagonal reports no hat code.
+      if (JoyHat(n - 1) == 0.0f) return base + 20;
+      if (JoyHat(n - 1) == 0.25f) return base + 25;
+      if (JoyHat(n - 1) == 0.5f) return base + 28;
+      if (JoyHat(n - 1) == 0.75f) return base + 23;
     }
     for (int b = 0; b <= 18; ++b) {
       if ((StickBut[n] >> b & 1) && JoyDown(b, n - 1)) return base + 30 + b;

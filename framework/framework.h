@@ -114,8 +114,8 @@ int Gimme(int points, int x, int y, int r, int g, int b);
 // Ages, draws and removes the score popups; first step of fps.
 int DrawScores();
 // Ages, draws and removes the comment lines at the bottom left; the last
-// drawing of fps before the flip (expects scale 1 and Font[3] selected,
-// as fps leaves them).
+// drawing of fps before the flip. Selects scale 1 and Font[3] itself; rotation
+// and blend are those fps's ResetDraw left.
 int DrawComments();
 
 // ---- clock and time stamps -----------------------------------------------------

@@ -43,7 +43,8 @@ void TitlePass(GameState& gs) {
       Text(cx, cy + 80, "Bonus Round", 1, 1);
     }
   }
-  SetCol(100, 255, 100, 0.3f + static_cast<float>(gs.holdtick) / 10.0f);
+  // summed in double and rounded once: 0.7 while held, not the float sum 0.70000005
+  SetCol(100, 255, 100, static_cast<float>(0.3 + gs.holdtick / 10.0));
   DrawRect(static_cast<float>(cx - 16), static_cast<float>(cy - 16), 32, 32);
   if (std::abs(mx - cx) < 16 && std::abs(my - cy) < 16) gs.dwell = gs.dwell + 1;
   else gs.dwell = 0;

@@ -37,8 +37,9 @@ void StarPass() {
       s->x = static_cast<float>(VScrw + 50);
       s->y = static_cast<float>(Rnd(-50, VScrh + 50));
     }
-    SetCol(255, 255, 255, static_cast<float>(s->s * 0.25));
-    SetSize(static_cast<float>(s->s * 0.1));
+    // 32-bit constants: a double 0.1 would round some scales one step off
+    SetCol(255, 255, 255, s->s * 0.25f);
+    SetSize(s->s * 0.1f);
     drawimg(star, static_cast<int>(s->x), static_cast<int>(s->y), 0, 3);
   });
 }

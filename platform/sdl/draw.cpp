@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <cstdlib>
 #include <numbers>
 
 #include "platform/common/pngio.h"
@@ -28,7 +27,14 @@ namespace {
 // index buffer. Instancing was measured slower on Mesa's software rasteriser,
 // whose vertex stage walks instances one at a time (50,000 sprites: 54 ms of
 // vertex work instanced against 22 ms expanded).
-constexpr std::size_t kMaxBatch = 1 << 16;
+//
+// A batch is cut every kChunk quads and handed on with glFlush: the software
+// rasteriser then draws the first part on its threads while the next is set
+// up, instead of rasterising the whole frame at the swap (20,000 sprites: 29
+// ms a frame against 59 ms in one call). Chunks go to successive parts of a
+// ring buffer, so no draw waits for the one before to release its vertices.
+constexpr std::size_t kChunk = 4096;
+constexpr std::size_t kRingChunks = 8;
 
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -111,6 +117,7 @@ struct Renderer {
   std::vector<Vertex> verts;
   int page = -1;
   int blend = -1;
+  std::size_t ringChunk = 0;
   long drawCalls = 0;
 };
 Renderer R;
@@ -221,7 +228,7 @@ bool RendererInit() {
   gl.BindVertexArray(R.vao);
   gl.GenBuffers(1, &R.vbo);
   gl.BindBuffer(GL_ARRAY_BUFFER, R.vbo);
-  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxBatch * 4 * sizeof(Vertex)), nullptr,
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kRingChunks * kChunk * 4 * sizeof(Vertex)), nullptr,
                 GL_STREAM_DRAW);
   auto at = [](std::size_t off) { return reinterpret_cast<const void*>(off); };
   const GLsizei stride = sizeof(Vertex);
@@ -229,8 +236,8 @@ bool RendererInit() {
   gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
   gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, rgba)));
   for (GLuint i = 0; i < 3; ++i) gl.EnableVertexAttribArray(i);
-  std::vector<std::uint32_t> idx(kMaxBatch * 6);
-  for (std::uint32_t q = 0; q < kMaxBatch; ++q) {
+  std::vector<std::uint32_t> idx(kChunk * 6);
+  for (std::uint32_t q = 0; q < kChunk; ++q) {
     const std::uint32_t v = q * 4;
     std::uint32_t* i = &idx[q * 6];
     i[0] = v;
@@ -310,8 +317,10 @@ Instance* RendererPush(int page, int mode) {
     RendererFlush();
     R.page = page;
   }
-  static std::size_t chunk = getenv("CHUNK") ? atoi(getenv("CHUNK")) : kMaxBatch;
-  if (R.pending.size() >= chunk) { RendererFlush(); if (getenv("GLFLUSH")) gl.Flush(); }
+  if (R.pending.size() >= kChunk) {
+    RendererFlush();
+    gl.Flush();
+  }
   Instance& q = R.pending.emplace_back();
   q.additive = mode == LIGHTBLEND;
   return &q;
@@ -345,8 +354,12 @@ void RendererFlush() {
     v[3] = Vertex{ax + ex + fx, ay + ey + fy, u1, v1, q.rgba};
     v += 4;
   }
-  gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * 4 * sizeof(Vertex)), R.verts.data());
-  gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, nullptr);
+  const std::size_t first = R.ringChunk * kChunk * 4;
+  R.ringChunk = (R.ringChunk + 1) % kRingChunks;
+  gl.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Vertex)),
+                   static_cast<GLsizeiptr>(n * 4 * sizeof(Vertex)), R.verts.data());
+  gl.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLint>(first));
   ++R.drawCalls;
   R.pending.clear();
 }

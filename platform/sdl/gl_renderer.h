@@ -20,7 +20,6 @@ namespace gfx {
   X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                             \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                                         \
   X(PFNGLREADPIXELSPROC, ReadPixels)                                           \
-  X(PFNGLFINISHPROC, Finish)                                                   \
   X(PFNGLFLUSHPROC, Flush)                                                     \
   X(PFNGLGENTEXTURESPROC, GenTextures)                                         \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                   \
@@ -60,7 +59,7 @@ namespace gfx {
   X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                       \
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                   \
   X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                 \
-  X(PFNGLDRAWELEMENTSPROC, DrawElements)                                       \
+  X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)                   \
   X(PFNGLDELETESYNCPROC, DeleteSync)
 
 struct GLFuncs {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fw_fixture.h"
+#include "platform/draw.h"
 #include "platform/font.h"
 #include "play/play.h"
 
@@ -154,4 +155,50 @@ TEST_F(OverlayTest, CommentsStackFourteenUnitsApart) {
   texts = OfKind(DrawsOf([] { DrawComments(); }), DrawKind::Text);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].y, 884);  // dropped into the lowest place
+}
+
+// Both overlays draw in the comment font whatever the screen left selected;
+// the popups also reset the drawing state, the comment lines only the scale.
+TEST_F(OverlayTest, OverlaysDrawInFontThreeFromAKnownState) {
+  const std::string path = std::string(TEST_FILES_DIR) + "/Common/Comfortaa-Bold.ttf";
+  Font[3] = LoadImageFont(path, 16);
+  const int other = LoadImageFont(path, 40);
+  ASSERT_NE(Font[3], 0);
+  ASSERT_NE(other, 0);
+  const std::string txt = "Saved Screenshot";
+  SetImageFont(Font[3]);
+  const int w = TextWidth(txt), h = TextHeight(txt);
+  SetImageFont(other);
+  ASSERT_NE(TextWidth(txt), w);
+
+  SetRotation(30);
+  SetScale(2, 3);
+  SetBlend(LIGHTBLEND);
+  SetAlpha(0.2f);
+  Gimme(10, 200, 200, 0, 0, 255);
+  const auto popup = OfKind(DrawsOf([] { DrawScores(); }), DrawKind::Text);
+  ASSERT_EQ(popup.size(), 1u);
+  EXPECT_EQ(popup[0].font, Font[3]);
+  EXPECT_EQ(popup[0].rotation, 0);
+  EXPECT_EQ(popup[0].scaleX, 1);
+  EXPECT_EQ(popup[0].scaleY, 1);
+  EXPECT_EQ(popup[0].blend, ALPHABLEND);
+  EXPECT_EQ(popup[0].red, 0);
+  EXPECT_EQ(popup[0].blue, 255);
+
+  SetImageFont(other);
+  SetScale(2, 3);
+  AddComment(txt, 1);
+  const auto draws = DrawsOf([] { DrawComments(); });
+  const auto rects = OfKind(draws, DrawKind::Rect);
+  const auto texts = OfKind(draws, DrawKind::Text);
+  ASSERT_EQ(rects.size(), 1u);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(rects[0].x2, static_cast<float>(w));  // measured in the comment font
+  EXPECT_EQ(rects[0].y2, static_cast<float>(h));
+  EXPECT_EQ(rects[0].scaleX, 1);
+  EXPECT_EQ(rects[0].scaleY, 1);
+  EXPECT_EQ(texts[0].font, Font[3]);
+  EXPECT_EQ(texts[0].scaleX, 1);
+  EXPECT_EQ(texts[0].scaleY, 1);
 }

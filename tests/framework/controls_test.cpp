@@ -1,9 +1,14 @@
 // Control codes: keys, joystick axes with their dead zone, hats and buttons,
 // the polling order of GetKey, and the pointer boxes.
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "fw_fixture.h"
 #include "platform/input.h"
+#include "platform/joystick.h"
 
 using namespace headless;
 
@@ -115,6 +120,64 @@ TEST_F(ControlsTest, HatDirectionsAndDiagonals) {
   SetJoyHat(port, 0.0f);
   EXPECT_EQ(key(320), 0);
   EXPECT_EQ(GetKey(), 330);
+}
+
+// Every hat bound is strict, and "up" also needs a reading of 0 or more.
+TEST_F(ControlsTest, HatBoundsAreStrict) {
+  const int port = AddStick(0, true);
+  struct Case { float hat; int up, right, down, left; } cases[] = {
+      {0.1f, 1, 0, 0, 0},  {0.2f, 0, 1, 0, 0},  {0.3f, 0, 1, 0, 0},  {0.4f, 0, 0, 1, 0},
+      {0.6f, 0, 0, 1, 0},  {0.7f, 0, 0, 0, 1},  {0.8f, 0, 0, 0, 1},  {0.9f, 1, 0, 0, 0},
+      {-0.5f, 0, 0, 0, 0}, {1.5f, 1, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SetJoyHat(port, c.hat);
+    EXPECT_EQ(key(320), c.up) << c.hat;
+    EXPECT_EQ(key(325), c.right) << c.hat;
+    EXPECT_EQ(key(328), c.down) << c.hat;
+    EXPECT_EQ(key(323), c.left) << c.hat;
+    EXPECT_EQ(GetKey(), 0) << c.hat;  // only the four exact directions are reported
+  }
+}
+
+// The hat moves on to the next value of the cycle at every platform query,
+// until the returned guard goes.
+std::shared_ptr<void> MovingHat(int port, std::vector<float> cycle) {
+  auto step = std::make_shared<std::size_t>(0);
+  auto running = std::make_shared<bool>(true);
+  auto turn = std::make_shared<std::function<void()>>();
+  *turn = [port, cycle, step, running, weak = std::weak_ptr<std::function<void()>>(turn)] {
+    SetJoyHat(port, cycle[(*step)++ % cycle.size()]);
+    if (auto next = weak.lock(); next && *running) AtFrame(FrameCount(), *next);
+  };
+  AtFrame(FrameCount(), *turn);
+  return std::shared_ptr<void>(nullptr, [running, turn](void*) { *running = false; });
+}
+
+// Each hat comparison asks the device again. key: 0.5 passes "above 0.1"
+// and 0.0 passes "below 0.4", so only fresh readings can see right held;
+// at least one of two calls in a row starts on 0.5.
+TEST_F(ControlsTest, KeyReadsTheHatAfreshForEachComparison) {
+  const int port = AddStick(0, true);
+  const auto guard = MovingHat(port, {0.5f, 0.0f});
+  const int first = key(325), second = key(325);
+  EXPECT_GE(first + second, 1);
+}
+
+// GetKey, cycling right, down, left: with fresh readings only the 0.25 test
+// can match (each later test reads the value after the one it looks for), and
+// calls shifted by one more query each cannot all hit; a single reading would
+// always give a hat code.
+TEST_F(ControlsTest, GetKeyReadsTheHatAfreshForEachTest) {
+  const int port = AddStick(0, true);
+  const auto guard = MovingHat(port, {0.25f, 0.5f, 0.75f});
+  std::vector<int> results;
+  for (int shift = 0; shift < 3; ++shift) {
+    for (int q = 0; q < shift; ++q) JoyHat(port);
+    results.push_back(GetKey());
+  }
+  for (int r : results) EXPECT_TRUE(r == 0 || r == 325) << r;
+  EXPECT_NE(std::count(results.begin(), results.end(), 0), 0);
 }
 
 TEST_F(ControlsTest, GetKeyPriorities) {

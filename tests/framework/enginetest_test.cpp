@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "fw_fixture.h"
+#include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/image.h"
 #include "platform/input.h"
@@ -249,3 +250,89 @@ TEST_F(EngineTest, DrawsThreeRandomNumbersPerSpriteEvenWithoutImages) {
     EXPECT_EQ(DrawMax[1], 1000);
   }
 }
+
+struct FrameCase {
+  int vw, vh, size;
+  int stripes;
+};
+
+class EngineFrame : public EngineTest, public ::testing::WithParamInterface<FrameCase> {};
+
+// One frame of the first step as shown: stripes, logos, then the invisible
+// sprites with their random numbers drawn as rotation, y, x.
+TEST_P(EngineFrame, FirstFrameDrawsStripesLogosAndSprites) {
+  const FrameCase c = GetParam();
+  VScrw = c.vw;
+  VScrh = c.vh;
+  std::vector<headless::DrawRecord> shown;
+  headless::OnFlip([&shown](int) {
+    if (shown.empty()) shown = headless::LastFrameDraws();
+  });
+  headless::SetFrameCost(SlowFrom(1001));
+  SeedRnd(777);
+  const auto lines = RunAndReadLog(60, c.size);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[1], "Aiming for 60," + std::to_string(c.size));
+
+  size_t i = 0;
+  while (i < shown.size() && shown[i].kind != headless::DrawKind::Cls) ++i;
+  ASSERT_LT(i, shown.size()) << "frame not cleared";
+  ++i;
+  ASSERT_GE(shown.size(), i + c.stripes + 2 + 501);
+  for (int k = 0; k < c.stripes; ++k, ++i) {
+    const auto& d = shown[i];
+    ASSERT_EQ(d.kind, headless::DrawKind::Rect) << "stripe " << k;
+    EXPECT_EQ(d.x, -100);
+    EXPECT_EQ(d.y, 30.0f * k);
+    EXPECT_EQ(d.x2, static_cast<float>(c.vw + 1800));
+    EXPECT_EQ(d.y2, 30);
+    EXPECT_EQ(d.rotation, -45);
+    EXPECT_EQ(d.red, 0);
+    EXPECT_EQ(d.green, 0);
+    EXPECT_EQ(d.blue, static_cast<int>(50 + 0.5f * (k + 1))) << "stripe " << k;  // 50.5 shows as 50
+    EXPECT_EQ(d.alpha, 1);
+  }
+  ASSERT_NE(shown[i].kind, headless::DrawKind::Rect) << "more stripes than " << c.stripes;
+  const struct { int image; float x, y; } logos[] = {
+      {logo, 0.3f * c.vw, 0.3f * c.vh}, {BrimmelLogo, 0.7f * c.vw, 0.7f * c.vh}};
+  for (const auto& l : logos) {
+    const auto& d = shown[i++];
+    ASSERT_EQ(d.kind, headless::DrawKind::Image);
+    EXPECT_EQ(d.image, l.image);
+    EXPECT_FLOAT_EQ(d.x, l.x);
+    EXPECT_FLOAT_EQ(d.y, l.y);
+    EXPECT_EQ(d.scaleX, 1.5f);
+    EXPECT_EQ(d.scaleY, 1.5f);
+    EXPECT_EQ(d.rotation, 0);
+    EXPECT_EQ(d.red + d.green + d.blue, 3 * 255);
+    EXPECT_EQ(d.alpha, 1);
+    EXPECT_EQ(d.blend, ALPHABLEND);
+  }
+  SeedRnd(777);
+  for (int s = 0; s < 501; ++s, ++i) {
+    const int rot = Rand(1, 360);
+    const int y = Rand(1, c.vh);
+    const int x = Rand(1, c.vw);
+    const auto& d = shown[i];
+    ASSERT_EQ(d.kind, headless::DrawKind::Image) << "sprite " << s;
+    ASSERT_EQ(d.image, CommonIcons);
+    EXPECT_EQ(d.frame, 0);
+    EXPECT_EQ(d.rotation, static_cast<float>(rot)) << "sprite " << s;
+    EXPECT_EQ(d.x, static_cast<float>(x)) << "sprite " << s;
+    EXPECT_EQ(d.y, static_cast<float>(y)) << "sprite " << s;
+    EXPECT_EQ(d.scaleX, static_cast<float>(c.size));
+    EXPECT_EQ(d.scaleY, static_cast<float>(c.size));
+    EXPECT_EQ(d.alpha, 0);
+    EXPECT_EQ(d.red + d.green + d.blue, 0);
+  }
+  EXPECT_FALSE(i < shown.size() && shown[i].kind == headless::DrawKind::Image &&
+               shown[i].image == CommonIcons)
+      << "more than n + 1 sprites";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EngineFrame,
+                         ::testing::Values(FrameCase{1280, 960, 0, 97}, FrameCase{1600, 900, 3, 91},
+                                           FrameCase{1440, 900, 1, 91}),
+                         [](const ::testing::TestParamInfo<FrameCase>& info) {
+                           return std::to_string(info.param.vw) + "x" + std::to_string(info.param.vh);
+                         });

@@ -1,4 +1,6 @@
 // Star field, balls and trails: lifetimes, particles and the budget spill.
+#include <vector>
+
 #include "parkmiller.h"
 #include "platform/draw.h"
 #include "platform/random.h"
@@ -73,6 +75,27 @@ TEST_F(PassesTest, StarDrawnAtTruncatedCornerWithDepthAlphaAndScale) {
       seen = true;
     }
   EXPECT_TRUE(seen);
+}
+
+TEST_F(PassesTest, StarScaleIsWorkedOutInThirtyTwoBitFloats) {
+  // depth x 0.1 with a 32-bit 0.1; a double 0.1 puts every fifth star one step off
+  MakeStars();
+  StarPass();
+  std::vector<headless::DrawRecord> drawn;
+  for (const auto& d : headless::CurrentDraws())
+    if (d.kind == headless::DrawKind::Image && d.image == star) drawn.push_back(d);
+  ASSERT_EQ(drawn.size(), 100u);
+  struct Case {
+    int index;
+    float scale;
+  };
+  const Case cases[] = {
+      {0, 0.0315000005f}, {2, 0.0344999991f}, {7, 0.041999992f}, {12, 0.0494999848f}, {99, 0.179999873f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(drawn[c.index].scaleX, c.scale) << "star " << c.index + 1;
+    EXPECT_EQ(drawn[c.index].scaleY, c.scale) << "star " << c.index + 1;
+  }
 }
 
 TEST_F(PassesTest, BallLifetimesAndParticleCounts) {

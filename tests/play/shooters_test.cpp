@@ -172,6 +172,31 @@ TEST_F(ShootersTest, CancelSquareEdges) {
   }
 }
 
+TEST_F(ShootersTest, CancelSquareBrightensWithTheHold) {
+  // 0.3 + holdtick / 10 summed in double: 0.7 is the float nearest 0.7
+  struct Case {
+    int holdtick;
+    float alpha;
+  };
+  const Case cases[] = {{0, 0.3f}, {1, 0.4f}, {2, 0.5f}, {3, 0.6f}, {4, 0.7f}};
+  for (const Case& c : cases) {
+    gs.holdtick = c.holdtick;
+    TitlePass(gs);
+    const headless::DrawRecord* square = nullptr;
+    for (const auto& d : headless::CurrentDraws())
+      if (d.kind == headless::DrawKind::Rect) square = &d;
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(square->alpha, c.alpha) << "holdtick " << c.holdtick;
+    EXPECT_EQ(square->x, 624);
+    EXPECT_EQ(square->y, 464);
+    EXPECT_EQ(square->x2, 32);
+    EXPECT_EQ(square->y2, 32);
+    EXPECT_EQ(square->red, 100);
+    EXPECT_EQ(square->green, 255);
+    EXPECT_EQ(square->blue, 100);
+  }
+}
+
 TEST_F(ShootersTest, RoundTitleOnlyWhileFieldIsQuietAndNotReady) {
   gs.round = 8;
   gs.ready = 0;

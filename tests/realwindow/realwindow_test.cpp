@@ -494,7 +494,7 @@ TEST_F(RealWindow, NewDisplayStartsFromTheDefaultStateAndKeepsAssets) {
   EXPECT_GT(lit, 10);
 }
 
-TEST_F(RealWindow, ManySpritesGoOutInOneDrawCall) {
+TEST_F(RealWindow, ManySpritesGoOutInAFewDrawCalls) {
   std::string p = TwoCellPng();
   int im = LoadAnimImage(p, 2, 2, 0, 2, FILTEREDIMAGE);
   ASSERT_NE(im, 0);
