@@ -1,9 +1,11 @@
 #!/bin/sh
 # Runs the sprite benchmark on its own Xvfb server.
-# Usage: bench/run.sh [path/to/sprite_bench]   (default: build/bench/sprite_bench)
+# Usage: bench/run.sh [path/to/sprite_bench [N ...]]   (default: build/bench/sprite_bench)
+# With counts after the path only our layer is timed, at those counts.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 prog=${1:-$here/../build/bench/sprite_bench}
+[ $# -gt 0 ] && shift
 if [ ! -x "$prog" ]; then
   echo "no benchmark at $prog; build first (cmake --build build)" >&2
   exit 1
@@ -23,7 +25,7 @@ if [ -z "$display" ]; then
   kill "$xpid" 2>/dev/null
   exit 1
 fi
-DISPLAY=":$display" SDL_AUDIODRIVER=dummy "$prog"
+DISPLAY=":$display" SDL_AUDIODRIVER=dummy "$prog" "$@"
 status=$?
 kill "$xpid" 2>/dev/null
 wait "$xpid" 2>/dev/null

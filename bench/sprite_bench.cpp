@@ -110,7 +110,10 @@ struct Search {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // With counts given, only our layer is timed at those counts (quick checks).
+  std::vector<int> only;
+  for (int i = 1; i < argc; ++i) only.push_back(std::atoi(argv[i]));
   MakeSprites(50000);
   std::vector<std::uint8_t> px = SpritePixels();
   const std::string png = (std::filesystem::temp_directory_path() / "sprite_bench_blob.png").string();
@@ -138,6 +141,15 @@ int main() {
     Flip(0);
   };
   std::printf("OpenGL: %s\n", reinterpret_cast<const char*>(gfx::gl.GetString(GL_RENDERER)));
+  if (!only.empty()) {
+    for (int n : only) {
+      if (n <= 0) continue;
+      EnsureSprites(n);
+      std::printf("N=%6d  drawing layer %8.2f ms\n", n, Best(ours, n));
+    }
+    EndGraphics();
+    return 0;
+  }
 
   // SDL_Renderer in a second window with its own context, measured in turn
   // with our layer at every step so that both see the same machine load. Our

@@ -1,4 +1,6 @@
 // The per-frame service that ends every frame of every screen.
+#include <cstdint>
+
 #include "framework/framework.h"
 #include "musicgen/musicgen.h"
 #include "platform/app.h"
@@ -63,7 +65,8 @@ int fps(int rate, int spare, int showPointer) {
       const int t0 = MMillisecs();
       result = PauseMe();
       InGame = 1;
-      GameStart += MMillisecs() - t0;
+      GameStart = static_cast<int>(static_cast<std::uint32_t>(GameStart) +
+                                   static_cast<std::uint32_t>(ElapsedMillisecs(t0)));
     }
   }
 
@@ -99,7 +102,7 @@ int fps(int rate, int spare, int showPointer) {
 
   if (Options[7] == 0 || (Options[7] == 1 && SkipDraw == 0)) Flip(0);
 
-  Frametook = MMillisecs() - LastFrame;
+  Frametook = ElapsedMillisecs(LastFrame);
   if (Frametook > 0) frameavg = (1000 / Frametook + frameavg * 2) / 3;
   FramesPerSec = frameavg;
   LastFrame = MMillisecs();

@@ -17,7 +17,7 @@ bool started = false;
 
 const char* const kCredits[] = {
     "A Game by Morvath",
-    "vorrelskorp.example.org | morvath.example.org",
+    "skorp.example | morvath.example",
     "",
     "Game",
     "Made with Korvex",

@@ -1,5 +1,6 @@
 // The title screen driven by scripted input on the headless backend.
 #include "framework/framework.h"
+#include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
@@ -60,7 +61,7 @@ TEST_F(Title, FirstFrameAfterLoading) {
   EXPECT_TRUE(seen.texts);
   EXPECT_TRUE(seen.panelSliding);
   EXPECT_TRUE(seen.panelAtRest);
-  EXPECT_EQ(Credit[2], "vorrelskorp.example.org | morvath.example.org");
+  EXPECT_EQ(Credit[2], "skorp.example | morvath.example");
   EXPECT_EQ(credits, 21);
 }
 
@@ -153,6 +154,19 @@ TEST_F(Title, EscHeldWhenTheTitleComesUpQuitsAtOnce) {
   EXPECT_EQ(RunScripted(tree, script), 0);
   EXPECT_EQ(script.titleFrames, 1);
   EXPECT_GE(script.exitFrame, 0);
+}
+
+TEST_F(Title, TheBodyRunsOncePerProcess) {
+  Script script;
+  ASSERT_EQ(RunScripted(tree, script), 0);
+  const int flips = headless::FlipCount();
+  const auto log = ReadBytes(tree.Files() + "Debug.txt");
+  headless::SetClock(0);
+  EXPECT_EQ(GameMain(), 0);
+  EXPECT_EQ(credits, 21);
+  EXPECT_EQ(Credit[21], "");
+  EXPECT_EQ(headless::FlipCount(), flips);
+  EXPECT_EQ(ReadBytes(tree.Files() + "Debug.txt"), log);
 }
 
 TEST_F(Title, StartUpNearTheEndOfTheClock) {
