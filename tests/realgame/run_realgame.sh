@@ -12,51 +12,20 @@ for tool in Xvfb xdotool import convert identify; do
   command -v "$tool" >/dev/null || fail "$tool not installed"
 done
 
+. "$(dirname "$0")/../xvfb.sh"
 work=$(mktemp -d /tmp/realgame.XXXXXX)
-xvfb_pid=""
-game_pid=""
+GAME_PID=""
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+  xvfb_stop
   wait 2>/dev/null
   if [ "${KEEP_REALGAME:-0}" = 1 ]; then echo "kept $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and reports it, so parallel runs
-# never share a server.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display.txt" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -s "$work/display.txt" ] && break
-  sleep 0.1
-done
-[ -s "$work/display.txt" ] || fail "Xvfb reported no display: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display.txt" | tr -d '[:space:]')"
-for _ in $(seq 1 100); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
-
-# A fresh copy, so nothing is written into the build tree.
-cp "$exe" "$work/vorrelskorp"
-cp -r "$files" "$work/Files"
-rm -f "$work/Files/Setup.ini" "$work/Files/Debug.txt" "$work"/Files/*/scores.dat "$work"/Files/*/crash.dat
-rm -f "$work"/Files/*.png
-
-export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-(cd "$work" && exec ./vorrelskorp) >"$work/game.log" 2>&1 &
-game_pid=$!
-
-window=""
-for _ in $(seq 1 600); do
-  window=$(xdotool search --name "Vorrel Skorp" 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before opening a window: $(cat "$work/game.log")"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no game window"
+xvfb_start || fail "Xvfb did not start"
+game_start "$exe" "$files" "$work" || fail "the game opened no window: $(cat "$work/game.log")"
+window=$GAME_WINDOW
 # Keep the pointer off the start prompt, which turns white under it.
 xdotool mousemove 0 0
 
@@ -71,7 +40,7 @@ pink_share() {
 }
 title=0
 for _ in $(seq 1 180); do
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the title screen: $(cat "$work/game.log")"
+  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before the title screen: $(cat "$work/game.log")"
   share=$(pink_share "$window")
   if awk -v s="$share" 'BEGIN { exit !(s > 0.002) }'; then title=1; break; fi
   sleep 0.5
@@ -105,7 +74,7 @@ esac
 # for a new key.
 xdotool key --delay 120 Escape
 sleep 2
-kill -0 "$game_pid" 2>/dev/null || fail "the game ended without waiting on the exit screen"
+kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended without waiting on the exit screen"
 exitwin=""
 for _ in $(seq 1 50); do
   for id in $(xdotool search --onlyvisible --name "Vorrel Skorp" 2>/dev/null); do
@@ -120,13 +89,13 @@ xdotool windowfocus --sync "$exitwin" 2>/dev/null || xdotool windowfocus "$exitw
 xdotool key --delay 120 space
 
 for _ in $(seq 1 100); do
-  kill -0 "$game_pid" 2>/dev/null || break
+  kill -0 "$GAME_PID" 2>/dev/null || break
   sleep 0.1
 done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after a key on the exit screen"
-wait "$game_pid"
+kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end after a key on the exit screen"
+wait "$GAME_PID"
 status=$?
-game_pid=""
+GAME_PID=""
 [ "$status" = 0 ] || fail "exit status $status"
 
 [ -f "$work/Files/Setup.ini" ] || fail "no Setup.ini written"

@@ -15,46 +15,20 @@ for tool in Xvfb xdotool xdpyinfo xwininfo import convert identify compare; do
   command -v "$tool" >/dev/null || fail "$tool not installed"
 done
 
+. "$(dirname "$0")/../xvfb.sh"
 work=$(mktemp -d /tmp/realplay.XXXXXX)
-xvfb_pid=""
-game_pid=""
+GAME_PID=""
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+  xvfb_stop
   wait 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-display=""
-for n in $(seq 211 299); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free X display"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 1 100); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $display"
-
-cp "$exe" "$work/vorrelskorp"
-cp -r "$files" "$work/Files"
-rm -f "$work/Files/Setup.ini" "$work/Files/Debug.txt" "$work"/Files/*/scores.dat "$work"/Files/*/crash.dat
-export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-(cd "$work" && exec ./vorrelskorp) >"$work/game.log" 2>&1 &
-game_pid=$!
-
-window=""
-for _ in $(seq 1 600); do
-  window=$(xdotool search --name "Vorrel Skorp" 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before opening a window: $(cat "$work/game.log")"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no game window"
+xvfb_start || fail "Xvfb did not start"
+game_start "$exe" "$files" "$work" || fail "the game opened no window: $(cat "$work/game.log")"
+window=$GAME_WINDOW
 
 grab() { import -window "$window" "$1" 2>/dev/null; }
 # share of the pixels of a crop (w h x y) within 12% of a colour
@@ -66,7 +40,7 @@ above() { awk -v s="$1" -v t="$2" 'BEGIN { exit !(s > t) }'; }
 
 title=0
 for _ in $(seq 1 180); do
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the title screen: $(cat "$work/game.log")"
+  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before the title screen: $(cat "$work/game.log")"
   if grab "$work/probe.png"; then
     read -r w h < <(identify -format '%w %h' "$work/probe.png")
     s=$(share "$work/probe.png" "$((w / 2))x$((h / 6))+$((w / 4))+$((h * 5 / 12))" 'rgb(255,150,150)')
@@ -120,7 +94,7 @@ shoot 1240 920 500 380
 sleep 0.8
 grab "$work/play.png" || fail "no picture of the game"
 [ -n "$keep" ] && cp "$work/play.png" "$keep"
-kill -0 "$game_pid" 2>/dev/null || fail "the game ended during play: $(cat "$work/game.log")"
+kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during play: $(cat "$work/game.log")"
 
 # heads-up line: white text at the top centre
 hud=$(share "$work/play.png" "$((ww / 3))x$((wh / 30))+$((ww / 3))+0" 'rgb(255,255,255)')

@@ -1,0 +1,53 @@
+# Shared by the real-window test scripts (source it from sh or bash).
+# xvfb_start: starts a private Xvfb on a display number it picks itself, so
+# parallel runs never share a server; sets DISPLAY and XVFB_PID.
+# xvfb_stop: ends it.
+xvfb_start() {
+  _xvfb_fd=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$_xvfb_fd" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  _n=0
+  while [ ! -s "$_xvfb_fd" ] && [ $_n -lt 100 ]; do
+    sleep 0.1
+    _n=$((_n + 1))
+  done
+  _display=$(head -n 1 "$_xvfb_fd" | tr -d '[:space:]')
+  rm -f "$_xvfb_fd"
+  if [ -z "$_display" ]; then
+    echo "Xvfb did not start" >&2
+    xvfb_stop
+    return 1
+  fi
+  DISPLAY=":$_display"
+  export DISPLAY
+  return 0
+}
+
+xvfb_stop() {
+  if [ -n "${XVFB_PID:-}" ]; then
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+  fi
+}
+
+# game_start EXE FILES WORK: runs a fresh copy of the game in WORK (nothing is
+# written into the build tree) and waits for its window; sets GAME_PID and
+# GAME_WINDOW. Returns 1 when the game ended or opened no window.
+game_start() {
+  cp "$1" "$3/vorrelskorp"
+  cp -r "$2" "$3/Files"
+  rm -f "$3/Files/Setup.ini" "$3/Files/Debug.txt" "$3"/Files/*/scores.dat "$3"/Files/*/crash.dat "$3"/Files/*.png
+  SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  export SDL_AUDIODRIVER ALSOFT_DRIVERS
+  (cd "$3" && exec ./vorrelskorp) >"$3/game.log" 2>&1 &
+  GAME_PID=$!
+  GAME_WINDOW=""
+  for _ in $(seq 1 600); do
+    GAME_WINDOW=$(xdotool search --name "Vorrel Skorp" 2>/dev/null | head -n 1)
+    [ -n "$GAME_WINDOW" ] && return 0
+    kill -0 "$GAME_PID" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
