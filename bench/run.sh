@@ -10,23 +10,4 @@ if [ ! -x "$prog" ]; then
   echo "no benchmark at $prog; build first (cmake --build build)" >&2
   exit 1
 fi
-fdfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
-xpid=$!
-n=0
-while [ ! -s "$fdfile" ] && [ $n -lt 100 ]; do
-  sleep 0.1
-  n=$((n + 1))
-done
-display=$(head -n 1 "$fdfile")
-rm -f "$fdfile"
-if [ -z "$display" ]; then
-  echo "Xvfb did not start" >&2
-  kill "$xpid" 2>/dev/null
-  exit 1
-fi
-DISPLAY=":$display" SDL_AUDIODRIVER=dummy "$prog" "$@"
-status=$?
-kill "$xpid" 2>/dev/null
-wait "$xpid" 2>/dev/null
-exit $status
+exec sh "$here/../tests/xvfb-run.sh" "$prog" "$@"

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "calendar.h"
+#include "platform/sdl/gl_renderer.h"
 
 namespace {
 
@@ -24,7 +25,10 @@ int MilliSecs() {
 }
 
 void Delay(int ms) {
-  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+  if (ms <= 0) return;
+  // The frame so far is rasterised while the program sleeps.
+  gfx::RendererHandOver();
+  SDL_Delay(static_cast<Uint32>(ms));
 }
 
 std::string CurrentDate() { return FormatCalendarDate(LocalCalendarNow()); }

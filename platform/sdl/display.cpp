@@ -266,7 +266,10 @@ void PaceTo60() {
 }  // namespace
 
 void Flip(int sync) {
-  if (sync != 0) PaceTo60();
+  if (sync != 0) {
+    gfx::RendererHandOver();
+    PaceTo60();
+  }
   if (display.window) {
     gfx::EnsureCurrent();
     gfx::RendererFlush();

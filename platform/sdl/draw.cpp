@@ -33,6 +33,13 @@ namespace {
 // up, instead of rasterising the whole frame at the swap (20,000 sprites: 29
 // ms a frame against 59 ms in one call). Chunks go to successive parts of a
 // ring buffer, so no draw waits for the one before to release its vertices.
+// Chunks of 1024 to 4096 measured alike; 512 is slower (more scenes).
+// Delay and paced Flip hand the rest over too (RendererHandOver), so a frame
+// is rasterised during the pacing wait: 800 x 600, 2000 sprites, Flip after
+// the wait 8 ms before, 2 ms after (blit and swap alone take about 2 ms).
+// Measured at 20,000 sprites, llvmpipe's front end (vertex stage, triangle
+// set-up and binning, on the calling thread) is most of the frame: with
+// rasterisation switched off the frame is barely shorter.
 constexpr std::size_t kChunk = 4096;
 constexpr std::size_t kRingChunks = 8;
 
@@ -118,6 +125,7 @@ struct Renderer {
   int page = -1;
   int blend = -1;
   std::size_t ringChunk = 0;
+  bool unflushed = false;  // drawing issued since the last glFlush
   long drawCalls = 0;
 };
 Renderer R;
@@ -282,6 +290,7 @@ void RendererBeginDisplay(int width, int height) {
   gl.Viewport(0, 0, width, height);
   gl.ClearColor(0, 0, 0, 1);
   gl.Clear(GL_COLOR_BUFFER_BIT);
+  R.unflushed = true;
   RendererSetProjection(static_cast<float>(width), static_cast<float>(height));
 }
 
@@ -317,10 +326,7 @@ Instance* RendererPush(int page, int mode) {
     RendererFlush();
     R.page = page;
   }
-  if (R.pending.size() >= kChunk) {
-    RendererFlush();
-    gl.Flush();
-  }
+  if (R.pending.size() >= kChunk) RendererHandOver();
   Instance& q = R.pending.emplace_back();
   q.additive = mode == LIGHTBLEND;
   return &q;
@@ -361,7 +367,17 @@ void RendererFlush() {
   gl.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, nullptr,
                             static_cast<GLint>(first));
   ++R.drawCalls;
+  R.unflushed = true;
   R.pending.clear();
+}
+
+void RendererHandOver() {
+  if (!R.open) return;
+  RendererFlush();
+  if (!R.unflushed) return;
+  EnsureCurrent();
+  gl.Flush();
+  R.unflushed = false;
 }
 
 void RendererDiscard() { R.pending.clear(); }
@@ -456,6 +472,7 @@ void Cls() {
   R.pending.clear();
   gfx::EnsureCurrent();
   gfx::gl.Clear(GL_COLOR_BUFFER_BIT);
+  R.unflushed = true;
 }
 
 void DrawRect(float x, float y, float width, float height) {

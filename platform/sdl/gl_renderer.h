@@ -116,6 +116,9 @@ void RendererSetProjection(float vw, float vh);
 // nullptr when nothing can be drawn. The caller fills every field but additive.
 Instance* RendererPush(int page, int blend);
 void RendererFlush();
+// Draws what is pending and hands it to GL with glFlush, so the software
+// rasteriser works while the caller waits (Delay, pacing). No-op without a display.
+void RendererHandOver();
 void RendererDiscard();  // pending quads are about to be cleared away
 // Framebuffer holding the current frame; 0 when no display.
 GLuint RendererFramebuffer();

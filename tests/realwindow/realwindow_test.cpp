@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/common/pngio.h"
 #include "platform/display.h"
 #include "platform/draw.h"
@@ -530,6 +531,26 @@ TEST_F(RealWindow, ManySpritesGoOutInAFewDrawCalls) {
   EXPECT_EQ(gfx::DrawCallCount() - mid, 10);
 }
 
+// Delay hands pending drawing to GL (so it is rasterised during the sleep);
+// what is drawn after it still lands on top, and an idle Delay draws nothing.
+TEST_F(RealWindow, DelayHandsPendingDrawingOverInOrder) {
+  SetBlend(SOLIDBLEND);
+  SetColor(255, 0, 0);
+  DrawRect(10, 10, 20, 20);
+  long before = gfx::DrawCallCount();
+  Delay(1);
+  EXPECT_EQ(gfx::DrawCallCount() - before, 1);
+  before = gfx::DrawCallCount();
+  Delay(1);
+  EXPECT_EQ(gfx::DrawCallCount(), before);
+  SetColor(0, 0, 255);
+  DrawRect(20, 20, 20, 20);
+  Flip(0);
+  EXPECT_PIXEL(15, 15, 255, 0, 0);
+  EXPECT_PIXEL(25, 25, 0, 0, 255);
+  EXPECT_PIXEL(35, 35, 0, 0, 255);
+}
+
 TEST(RealWindowModes, ModeListHoldsTheDesktopAndWindowSizes) {
   const int n = CountGraphicsModes();
   ASSERT_GT(n, 0);
@@ -565,6 +586,7 @@ TEST(RealWindowClosed, NoDisplayMeansNothingIsDrawnAndNothingBreaks) {
   DrawImage(im, 5, 5);
   DrawText("nothing", 0, 0);
   GrabImage(im, 0, 0);
+  Delay(1);
   Flip(0);
   EXPECT_EQ(GrabPixmap(0, 0, 10, 10).width, 0);
   EXPECT_EQ(VirtualMouseX(), 0);
