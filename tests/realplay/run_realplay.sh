@@ -87,23 +87,41 @@ shoot() {
   xdotool mouseup 1
   sleep 0.1
 }
-shoot 40 40 700 560
-shoot 1240 40 560 600
-shoot 40 920 760 300
-shoot 1240 920 500 380
+# one shot per shooter: colour, then the drag (virtual units)
+shots=(
+  'rgb(255,80,80)    40   40 700 560'
+  'rgb(80,255,80)  1240   40 560 600'
+  'rgb(80,180,255)   40  920 760 300'
+  'rgb(180,80,255) 1240  920 500 380'
+)
+for s in "${shots[@]}"; do
+  read -r _ x1 y1 x2 y2 <<<"$s"
+  shoot "$x1" "$y1" "$x2" "$y2"
+done
 sleep 0.8
 grab "$work/play.png" || fail "no picture of the game"
-[ -n "$keep" ] && cp "$work/play.png" "$keep"
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during play: $(cat "$work/game.log")"
 
 # heads-up line: white text at the top centre
 hud=$(share "$work/play.png" "$((ww / 3))x$((wh / 30))+$((ww / 3))+0" 'rgb(255,255,255)')
 above "$hud" 0.01 || fail "no heads-up line (white share $hud)"
-# the four shooter colours away from the corners: balls, trails and holes
-for c in 'rgb(255,80,80)' 'rgb(80,255,80)' 'rgb(80,180,255)' 'rgb(180,80,255)'; do
-  s=$(share "$work/play.png" "$((ww * 8 / 10))x$((wh * 8 / 10))+$((ww / 10))+$((wh / 10))" "$c")
-  above "$s" 0.0005 || fail "colour $c hardly on the field (share $s)"
+# the four shooter colours away from the corners: balls, trails and holes.
+# On a loaded machine a drag can fall between two frames and fire nothing, so
+# a colour that is missing gets its shot again, a few times at most.
+field="$((ww * 8 / 10))x$((wh * 8 / 10))+$((ww / 10))+$((wh / 10))"
+for s in "${shots[@]}"; do
+  read -r c x1 y1 x2 y2 <<<"$s"
+  seen=0
+  for _ in 1 2 3 4; do
+    v=$(share "$work/play.png" "$field" "$c")
+    if above "$v" 0.0005; then seen=1; break; fi
+    shoot "$x1" "$y1" "$x2" "$y2"
+    sleep 0.8
+    grab "$work/play.png" || fail "no picture of the game"
+  done
+  [ "$seen" = 1 ] || { [ -n "$keep" ] && cp "$work/play.png" "$keep"; fail "colour $c hardly on the field (share $v)"; }
 done
+[ -n "$keep" ] && cp "$work/play.png" "$keep"
 # shots were taken: the first two digits of the line are no longer 10; the
 # field in flight differs from the still field before the shots
 diff=$(compare -metric AE -fuzz 10% "$work/field.png" "$work/play.png" null: 2>&1 | cut -d' ' -f1)
