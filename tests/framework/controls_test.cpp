@@ -30,6 +30,14 @@ class ControlsTest : public FrameworkTest {
   }
 };
 
+// key() of stick 1's hat codes: up 320, right 325, down 328, left 323.
+void ExpectHatDirections(float hat, int up, int right, int down, int left) {
+  EXPECT_EQ(key(320), up) << hat;
+  EXPECT_EQ(key(325), right) << hat;
+  EXPECT_EQ(key(328), down) << hat;
+  EXPECT_EQ(key(323), left) << hat;
+}
+
 }  // namespace
 
 TEST_F(ControlsTest, KeyCodesHeldOnlyFromTenTo254) {
@@ -109,10 +117,7 @@ TEST_F(ControlsTest, HatDirectionsAndDiagonals) {
   SetJoyButton(port, 0, true);  // what GetKey falls through to
   for (const auto& c : cases) {
     SetJoyHat(port, c.hat);
-    EXPECT_EQ(key(320), c.up) << c.hat;
-    EXPECT_EQ(key(325), c.right) << c.hat;
-    EXPECT_EQ(key(328), c.down) << c.hat;
-    EXPECT_EQ(key(323), c.left) << c.hat;
+    ExpectHatDirections(c.hat, c.up, c.right, c.down, c.left);
     EXPECT_EQ(GetKey(), c.reported) << c.hat;
   }
   // A hat pushed at the scan never counts.
@@ -132,10 +137,7 @@ TEST_F(ControlsTest, HatBoundsAreStrict) {
   };
   for (const auto& c : cases) {
     SetJoyHat(port, c.hat);
-    EXPECT_EQ(key(320), c.up) << c.hat;
-    EXPECT_EQ(key(325), c.right) << c.hat;
-    EXPECT_EQ(key(328), c.down) << c.hat;
-    EXPECT_EQ(key(323), c.left) << c.hat;
+    ExpectHatDirections(c.hat, c.up, c.right, c.down, c.left);
     EXPECT_EQ(GetKey(), 0) << c.hat;  // only the four exact directions are reported
   }
 }

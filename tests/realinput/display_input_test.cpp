@@ -11,22 +11,12 @@
 #include <string>
 
 #include "platform/app.h"
+#include "xdo.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "sdl_window.h"
 
 namespace {
-
-bool Xdo(const std::string& args) { return std::system(("xdotool " + args).c_str()) == 0; }
-
-bool WaitFor(const std::function<bool()>& pred, int limit = 3000) {
-  Uint64 start = SDL_GetTicks64();
-  while (SDL_GetTicks64() - start < static_cast<Uint64>(limit)) {
-    if (pred()) return true;
-    SDL_Delay(5);
-  }
-  return false;
-}
 
 bool PointerOnScreen(int& x, int& y) {
   FILE* p = popen("xdotool getmouselocation --shell", "r");

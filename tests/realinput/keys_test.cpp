@@ -10,23 +10,13 @@
 #include <string>
 
 #include "platform/app.h"
+#include "xdo.h"
 #include "platform/input.h"
 #include "sdl_events.h"
 
 namespace {
 
 constexpr int kWinX = 100, kWinY = 100;
-
-bool Xdo(const std::string& args) { return std::system(("xdotool " + args).c_str()) == 0; }
-
-bool WaitFor(const std::function<bool()>& pred, int limit = 3000) {
-  Uint64 start = SDL_GetTicks64();
-  while (SDL_GetTicks64() - start < static_cast<Uint64>(limit)) {
-    if (pred()) return true;
-    SDL_Delay(5);
-  }
-  return false;
-}
 
 // Keeps every press of the key seen while waiting.
 int HitsWithin(int key, int ms) {
