@@ -13,6 +13,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <ctime>
 #include <vector>
 
 #include "platform/common/pngio.h"
@@ -78,12 +79,55 @@ double Measure(const std::function<void(int)>& frame, int n) {
 
 using Frame = std::function<void(int)>;
 
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// CPU time of all the process's threads per frame (the software rasteriser's
+// worker threads included): the work a frame costs, whatever the wall clock
+// of a shared machine says.
+double CpuPerFrame(const Frame& frame, int n) {
+  constexpr int kFrames = 10;
+  frame(n);
+  double start = ProcessCpuMs();
+  for (int i = 0; i < kFrames; ++i) frame(n);
+  return (ProcessCpuMs() - start) / kFrames;
+}
+
+// Ticks of all CPUs from /proc/stat: total and stolen by the hypervisor. On a
+// shared virtual machine the stolen share says how far the wall-clock figures
+// fall short of what the machine does alone.
+struct CpuTicks {
+  unsigned long long total = 0, steal = 0;
+};
+CpuTicks ReadCpuTicks() {
+  CpuTicks t;
+  std::FILE* f = std::fopen("/proc/stat", "r");
+  if (!f) return t;
+  unsigned long long v[8] = {};
+  if (std::fscanf(f, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+                  &v[7]) == 8) {
+    for (unsigned long long x : v) t.total += x;
+    t.steal = v[7];
+  }
+  std::fclose(f);
+  return t;
+}
+
 // Best of three medians: bursts of other work on the machine only ever slow a
 // measurement down.
 double Best(const Frame& frame, int n) {
   double best = 1e9;
   for (int i = 0; i < 3; ++i) best = std::min(best, Measure(frame, n));
   return best;
+}
+
+// Whether n sprites fit in a 60 Hz frame. A miss is measured once more before
+// it counts, so one burst of load cannot end the search early.
+bool Fits(const Frame& frame, int n) {
+  return Best(frame, n) <= kFrameBudgetMs || Best(frame, n) <= kFrameBudgetMs;
 }
 
 void EnsureSprites(int n) {
@@ -125,7 +169,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no display (run under Xvfb: bench/run.sh)\n");
     return 1;
   }
-  int image = LoadImage(png, FILTEREDIMAGE);
+  // Nearest sampling, like SDL_Renderer at its default scale quality.
+  int image = LoadImage(png, 0);
   std::remove(png.c_str());
   if (!image) return 1;
   auto ours = [image](int n) {
@@ -145,7 +190,7 @@ int main(int argc, char** argv) {
     for (int n : only) {
       if (n <= 0) continue;
       EnsureSprites(n);
-      std::printf("N=%6d  drawing layer %8.2f ms\n", n, Best(ours, n));
+      std::printf("N=%6d  drawing layer %8.2f ms  CPU of all threads: %.0f ms\n", n, Best(ours, n), CpuPerFrame(ours, n));
     }
     EndGraphics();
     return 0;
@@ -183,25 +228,32 @@ int main(int argc, char** argv) {
   std::printf("ms per frame, %d x %d window, 16 x 16 sprites, alpha blending, random position, rotation, "
               "colour, alpha\n",
               kWidth, kHeight);
+  CpuTicks ticksStart = ReadCpuTicks();
   for (int n : {1000, 5000, 20000, 50000}) {
     EnsureSprites(n);
     double mine = Best(ours, n), sdl = Best(theirs, n);
-    std::printf("N=%6d  drawing layer %8.2f ms  SDL_Renderer %8.2f ms  (%.2fx)\n", n, mine, sdl, sdl / mine);
+    std::printf("N=%6d  drawing layer %8.2f ms  SDL_Renderer %8.2f ms  (%.2fx)  CPU of all threads: %.0f ms, %.0f ms\n",
+                n, mine, sdl, sdl / mine, CpuPerFrame(ours, n), CpuPerFrame(theirs, n));
     std::fflush(stdout);
   }
   Search a, b;
   while (!a.Done() || !b.Done()) {
     if (!a.Done()) {
       EnsureSprites(a.Next());
-      a.Record(a.Next(), Best(ours, a.Next()) <= kFrameBudgetMs);
+      a.Record(a.Next(), Fits(ours, a.Next()));
     }
     if (!b.Done()) {
       EnsureSprites(b.Next());
-      b.Record(b.Next(), Best(theirs, b.Next()) <= kFrameBudgetMs);
+      b.Record(b.Next(), Fits(theirs, b.Next()));
     }
   }
   std::printf("largest N at 60 fps: drawing layer %d, SDL_Renderer %d, ratio %.2f\n", a.lo, b.lo,
               b.lo > 0 ? static_cast<double>(a.lo) / b.lo : 0.0);
+  CpuTicks ticksEnd = ReadCpuTicks();
+  if (ticksEnd.total > ticksStart.total)
+    std::printf("CPU time taken by the host from this machine during the run: %.0f %%\n",
+                100.0 * static_cast<double>(ticksEnd.steal - ticksStart.steal) /
+                    static_cast<double>(ticksEnd.total - ticksStart.total));
 
   SDL_DestroyTexture(tex);
   SDL_DestroyRenderer(ren);

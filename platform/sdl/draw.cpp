@@ -37,9 +37,13 @@ namespace {
 // Delay and paced Flip hand the rest over too (RendererHandOver), so a frame
 // is rasterised during the pacing wait: 800 x 600, 2000 sprites, Flip after
 // the wait 8 ms before, 2 ms after (blit and swap alone take about 2 ms).
-// Measured at 20,000 sprites, llvmpipe's front end (vertex stage, triangle
-// set-up and binning, on the calling thread) is most of the frame: with
-// rasterisation switched off the frame is barely shorter.
+// Measured at 20,000 16 x 16 sprites on llvmpipe: the calling thread spends
+// about 20 ms in the vertex stage and triangle set-up, the rasteriser threads
+// about 250 ms of CPU in all (some 10 us a sprite, mostly fixed cost per 4 x 4
+// block). One triangle or one point per sprite, a compute-shader tiler and
+// several contexts submitting bands of the screen were tried; none gave a
+// shorter frame. The colour is flat (one per quad), which saves about 5 % of
+// the rasteriser's work.
 constexpr std::size_t kChunk = 4096;
 constexpr std::size_t kRingChunks = 8;
 
@@ -50,7 +54,7 @@ layout(location = 2) in vec4 aCol;
 uniform vec2 uProj;
 uniform vec2 uInvTex;
 out vec2 vTex;
-out vec4 vCol;
+flat out vec4 vCol;
 void main() {
   gl_Position = vec4(aPos.x * uProj.x - 1.0, 1.0 - aPos.y * uProj.y, 0.0, 1.0);
   vTex = aTex * uInvTex;
@@ -63,7 +67,7 @@ void main() {
 // uAlphaFloor keeps the frame's alpha at 1 in solid mode.
 const char* kFragmentShader = R"(#version 330 core
 in vec2 vTex;
-in vec4 vCol;
+flat in vec4 vCol;
 uniform sampler2D uTex;
 uniform float uAlphaFloor;
 out vec4 oColor;
@@ -79,7 +83,7 @@ void main() {
 // are positive) and write alpha 0, which makes the blend add them.
 const char* kPremultipliedFragmentShader = R"(#version 330 core
 in vec2 vTex;
-in vec4 vCol;
+flat in vec4 vCol;
 uniform sampler2D uTex;
 out vec4 oColor;
 void main() {
@@ -91,7 +95,7 @@ void main() {
 // Mask mode: no blending, fragments below half alpha dropped.
 const char* kMaskFragmentShader = R"(#version 330 core
 in vec2 vTex;
-in vec4 vCol;
+flat in vec4 vCol;
 uniform sampler2D uTex;
 out vec4 oColor;
 void main() {
