@@ -68,10 +68,12 @@ for _ in $(seq 1 15); do
   xdotool mousemove --window "$window" "$(vx 900)" "$(vy 700)"
   sleep 1
   grab "$work/field.png" || continue
-  s=$(share "$work/field.png" "$((ww / 2))x$((wh / 6))+$((ww / 4))+$((wh * 5 / 12))" 'rgb(255,150,150)')
-  if above 0.002 "$s"; then started=1; break; fi
+  # the game's heads-up line (white text at the top centre) has appeared; the
+  # prompt's colour is no test, red holes can lie where it stood
+  s=$(share "$work/field.png" "$((ww / 3))x$((wh / 30))+$((ww / 3))+0" 'rgb(255,255,255)')
+  if above "$s" 0.01; then started=1; break; fi
 done
-[ "$started" = 1 ] || fail "still on the title screen after clicking its prompt"
+[ "$started" = 1 ] || { [ -n "$keep" ] && cp "$work/field.png" "$keep"; fail "still on the title screen after clicking its prompt"; }
 sleep 4  # every hole has appeared
 grab "$work/field.png" || fail "no picture of the field"
 [ -n "$keep" ] && cp "$work/field.png" "${keep%.png}-field.png"
@@ -94,33 +96,28 @@ shots=(
   'rgb(80,180,255)   40  920 760 300'
   'rgb(180,80,255) 1240  920 500 380'
 )
-for s in "${shots[@]}"; do
-  read -r _ x1 y1 x2 y2 <<<"$s"
-  shoot "$x1" "$y1" "$x2" "$y2"
-done
-sleep 0.8
-grab "$work/play.png" || fail "no picture of the game"
-kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during play: $(cat "$work/game.log")"
-
-# heads-up line: white text at the top centre
-hud=$(share "$work/play.png" "$((ww / 3))x$((wh / 30))+$((ww / 3))+0" 'rgb(255,255,255)')
-above "$hud" 0.01 || fail "no heads-up line (white share $hud)"
-# the four shooter colours away from the corners: balls, trails and holes.
-# On a loaded machine a drag can fall between two frames and fire nothing, so
-# a colour that is missing gets its shot again, a few times at most.
+# the four shooter colours away from the corners: each shot's ball and trail,
+# seen just after the shot, before the ball can burst the last hole of its
+# colour or leave. On a loaded machine a drag can fall between two frames and
+# fire nothing, so a colour that is missing gets its shot again, a few times.
 field="$((ww * 8 / 10))x$((wh * 8 / 10))+$((ww / 10))+$((wh / 10))"
 for s in "${shots[@]}"; do
   read -r c x1 y1 x2 y2 <<<"$s"
   seen=0
   for _ in 1 2 3 4; do
+    shoot "$x1" "$y1" "$x2" "$y2"
+    sleep 0.3
+    grab "$work/play.png" || fail "no picture of the game"
     v=$(share "$work/play.png" "$field" "$c")
     if above "$v" 0.0005; then seen=1; break; fi
-    shoot "$x1" "$y1" "$x2" "$y2"
-    sleep 0.8
-    grab "$work/play.png" || fail "no picture of the game"
   done
   [ "$seen" = 1 ] || { [ -n "$keep" ] && cp "$work/play.png" "$keep"; fail "colour $c hardly on the field (share $v)"; }
 done
+kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during play: $(cat "$work/game.log")"
+
+# heads-up line: white text at the top centre
+hud=$(share "$work/play.png" "$((ww / 3))x$((wh / 30))+$((ww / 3))+0" 'rgb(255,255,255)')
+above "$hud" 0.01 || fail "no heads-up line (white share $hud)"
 [ -n "$keep" ] && cp "$work/play.png" "$keep"
 # shots were taken: the first two digits of the line are no longer 10; the
 # field in flight differs from the still field before the shots
