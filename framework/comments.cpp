@@ -1,7 +1,6 @@
 // Comment lines at the bottom left and rising score popups; both age once per
 // call of the per-frame service, shown frame or not.
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -36,8 +35,7 @@ int AddComment(const std::string& txt, int c) {
 }
 
 int Gimme(int points, int x, int y, int r, int g, int b) {
-  // Plain 32-bit addition that wraps rather than overflowing.
-  score = static_cast<int>(static_cast<std::uint32_t>(score) + static_cast<std::uint32_t>(points));
+  score = WrappingAdd(score, points);
   auto o = std::make_shared<ore>();
   o->t = 120;
   o->x = static_cast<float>(x);

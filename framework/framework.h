@@ -127,6 +127,8 @@ int MMillisecs();
 int MillisecsBetween(int earlier, int later);
 // Milliseconds since an earlier MMillisecs reading.
 int ElapsedMillisecs(int since);
+// a + b in wrapping 32-bit arithmetic, as the clock and the score add up.
+int WrappingAdd(int a, int b);
 // Seconds in a calendar of 31-day months; date "" uses today's date text.
 std::int64_t Timestamp(const std::string& date = "");
 std::string StampTime(std::int64_t ts);  // HH:MM:SS

@@ -28,6 +28,10 @@ int MillisecsBetween(int earlier, int later) {
 
 int ElapsedMillisecs(int since) { return MillisecsBetween(since, MMillisecs()); }
 
+int WrappingAdd(int a, int b) {
+  return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
 std::int64_t Timestamp(const std::string& date) {
   const std::string d = Upper(date.empty() ? CurrentDate() : date);
   const std::int64_t year = DateField(d, 8, 4);

@@ -1,6 +1,5 @@
 // Round flow: par and refill, the next round, the level complete screen, the
 // heads-up line with the R key, restarts, game over and its banner.
-#include <cstdint>
 #include <string>
 
 #include "framework/framework.h"
@@ -49,8 +48,7 @@ void LevelComplete(const GameState& gs) {
   Text(cx, h + 50, Str(gs.shots * 100), 1, 1);
   if (didbonus == 0) {
     didbonus = 1;
-    // wraps like Gimme's additions instead of overflowing
-    score = static_cast<int>(static_cast<std::uint32_t>(score) + static_cast<std::uint32_t>(gs.shots * 100));
+    score = WrappingAdd(score, gs.shots * 100);
   }
   UseFont(1, 4);
   SetCol(255, 180, 180, 1);

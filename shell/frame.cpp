@@ -1,5 +1,4 @@
 // The per-frame service that ends every frame of every screen.
-#include <cstdint>
 
 #include "framework/framework.h"
 #include "musicgen/musicgen.h"
@@ -65,8 +64,7 @@ int fps(int rate, int spare, int showPointer) {
       const int t0 = MMillisecs();
       result = PauseMe();
       InGame = 1;
-      GameStart = static_cast<int>(static_cast<std::uint32_t>(GameStart) +
-                                   static_cast<std::uint32_t>(ElapsedMillisecs(t0)));
+      GameStart = WrappingAdd(GameStart, ElapsedMillisecs(t0));
     }
   }
 

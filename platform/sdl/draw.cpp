@@ -162,7 +162,12 @@ bool Link(Program& p, const char* vsSrc, const char* fsSrc) {
   gl.DeleteShader(fs);
   GLint ok = 0;
   gl.GetProgramiv(p.id, GL_LINK_STATUS, &ok);
-  if (!ok) return false;
+  if (!ok) {
+    char log[1024] = {};
+    gl.GetProgramInfoLog(p.id, sizeof log, nullptr, log);
+    std::fprintf(stderr, "shader link: %s\n", log);
+    return false;
+  }
   gl.UseProgram(p.id);
   p.uProj = gl.GetUniformLocation(p.id, "uProj");
   p.uInvTex = gl.GetUniformLocation(p.id, "uInvTex");

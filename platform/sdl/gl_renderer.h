@@ -10,14 +10,13 @@ namespace gfx {
 
 // Core-profile entry points, fetched through SDL once a context exists.
 #define GFX_GL_FUNCS(X)                                                        \
-  X(PFNGLGETERRORPROC, GetError)                                               \
   X(PFNGLGETSTRINGPROC, GetString)                                             \
   X(PFNGLVIEWPORTPROC, Viewport)                                               \
   X(PFNGLCLEARCOLORPROC, ClearColor)                                           \
   X(PFNGLCLEARPROC, Clear)                                                     \
   X(PFNGLENABLEPROC, Enable)                                                   \
   X(PFNGLDISABLEPROC, Disable)                                                 \
-  X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                             \
+  X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                             \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                                         \
   X(PFNGLREADPIXELSPROC, ReadPixels)                                           \
   X(PFNGLFLUSHPROC, Flush)                                                     \
@@ -36,7 +35,6 @@ namespace gfx {
   X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                 \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                 \
   X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                         \
-  X(PFNGLVERTEXATTRIBIPOINTERPROC, VertexAttribIPointer)                       \
   X(PFNGLCREATESHADERPROC, CreateShader)                                       \
   X(PFNGLDELETESHADERPROC, DeleteShader)                                       \
   X(PFNGLSHADERSOURCEPROC, ShaderSource)                                       \
@@ -59,8 +57,7 @@ namespace gfx {
   X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                       \
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                   \
   X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                 \
-  X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)                   \
-  X(PFNGLDELETESYNCPROC, DeleteSync)
+  X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)
 
 struct GLFuncs {
 #define GFX_GL_MEMBER(type, name) type name = nullptr;
