@@ -22,8 +22,6 @@
 #include "platform/image.h"
 #include "platform/sdl/gl_renderer.h"
 
-int GameMain() { return 0; }
-
 namespace {
 
 constexpr int kWidth = 1024, kHeight = 768, kSprite = 16;

@@ -5,11 +5,10 @@
 #include <memory>
 
 #include "framework/framework.h"
+#include "framework/tables.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/text.h"
-#include "play/play.h"
-#include "shell/globals.h"
 
 List<ment> comments;
 List<ore> scoreget;

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "framework/framework.h"
+#include "framework/tables.h"
 #include "platform/input.h"
 #include "platform/joystick.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "framework/framework.h"
+#include "framework/tables.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/image.h"
-#include "shell/globals.h"
 
 std::array<int, 20> DrawMax = {0, 50000, 50000};
 std::array<int, 20> DrawCount = {};

@@ -1,11 +1,11 @@
 // Engine test: how many sprites this machine draws per frame at the target
 // rate; sizes the sprite budget each time the display mode is applied.
+#include "framework/frame.h"
 #include "framework/framework.h"
+#include "framework/tables.h"
 #include "platform/draw.h"
 #include "platform/random.h"
 #include "platform/text.h"
-#include "shell/globals.h"
-#include "shell/shell.h"
 
 namespace {
 

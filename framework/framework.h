@@ -48,6 +48,12 @@ int UseFont(int family, int step);
 int Limit(int value, int low, int high);
 float LimitF(float value, float low, float high);
 
+// ---- debug log ---------------------------------------------------------------
+
+// Appends one line (CR LF) to "Debug.txt" (the stream DebugFile); does nothing
+// while no log is open.
+int Debug(const std::string& txt);
+
 // ---- engine test --------------------------------------------------------------
 
 // Measures the sprites per frame this machine holds at the target rate, sets

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "framework/framework.h"
+#include "framework/tables.h"
 #include "platform/audio.h"
-#include "shell/globals.h"
 
 std::array<int, 260> Channel = {};
 std::array<int, 201> sfx = {};

@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "framework/framework.h"
+#include "framework/tables.h"
 #include "platform/text.h"
 #include "play/game.h"
-#include "shell/globals.h"
 
 namespace {
 void LeaveParticle(const ll& bl, float alphaBefore) {

@@ -2,13 +2,13 @@
 // that takes the player's name and records the game.
 #include <memory>
 
+#include "framework/frame.h"
 #include "framework/framework.h"
+#include "framework/tables.h"
 #include "platform/clock.h"
 #include "platform/input.h"
-#include "records/records.h"
-#include "shell/globals.h"
-#include "shell/shell.h"
 #include "play/game.h"
+#include "records/records.h"
 
 void GameSetup(GameState& gs) {
   gs.ready = gs.holdtick = gs.dwell = gs.cancel = gs.sel = gs.rlatch = 0;

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "framework/framework.h"
+#include "framework/tables.h"
 #include "platform/random.h"
 #include "platform/text.h"
 #include "play/game.h"
-#include "shell/globals.h"
 
 namespace {
 

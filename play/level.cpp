@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/tables.h"
 #include "platform/random.h"
 #include "play/play.h"
-#include "shell/globals.h"
 
 namespace {
 bool PlayColour(int c) { return c == 1 || c == 4 || c == 5 || c == 7; }

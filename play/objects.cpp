@@ -13,7 +13,6 @@ std::shared_ptr<ll> ba;
 std::shared_ptr<le> ho;
 std::shared_ptr<ter> shoo;
 
-int score = 0;
 int r = 0, g = 0, b = 0;
 int didbonus = 0;
 

@@ -4,8 +4,6 @@
 
 #include "play/objects.h"
 
-// Running score of the game in progress; Gimme adds to it.
-extern int score;
 // Components of the colour that col chose last.
 extern int r, g, b;
 // Set once the round's shot bonus has been paid; NewGroup clears it.

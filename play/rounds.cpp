@@ -3,11 +3,11 @@
 #include <string>
 
 #include "framework/framework.h"
+#include "framework/tables.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/text.h"
 #include "play/game.h"
-#include "shell/globals.h"
 
 int RoundPar(int round) {
   int par = 5;

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "framework/framework.h"
+#include "framework/tables.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/text.h"
 #include "play/game.h"
-#include "shell/globals.h"
 
 void MakeShooters() {
   struct Corner {

@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "framework/framework.h"
+#include "framework/tables.h"
 #include "platform/random.h"
 #include "play/game.h"
-#include "shell/globals.h"
 
 void MakeStars() {
   ClearList(stars);

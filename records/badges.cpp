@@ -1,6 +1,6 @@
 // Badge bits: badge n is bit n-1 of a badge-bit integer.
+#include "framework/tables.h"
 #include "records/records.h"
-#include "shell/globals.h"
 
 int GetFlag(int flags, int n) {
   if (n < 1 || n > 30) return 0;

@@ -7,10 +7,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "framework/tables.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "records/records.h"
-#include "shell/globals.h"
 
 List<Scores> Highscores;
 std::array<std::shared_ptr<Scores>, 50> HighTable;

@@ -1,11 +1,11 @@
 // Options overlay. For now it slides a translucent panel titled "Options" in
 // and out with Tab; it holds no widgets yet.
 #include "framework/framework.h"
+#include "framework/tables.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/input.h"
 #include "screens/screens.h"
-#include "shell/globals.h"
 
 int optin = -300;
 

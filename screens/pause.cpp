@@ -1,6 +1,8 @@
 // Pause menu: the frozen game frame behind "Continue" and "Quit". For now the
 // items are two click boxes; Esc continues.
+#include "framework/frame.h"
 #include "framework/framework.h"
+#include "framework/tables.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/draw.h"
@@ -9,7 +11,6 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "screens/screens.h"
-#include "shell/shell.h"
 
 namespace {
 

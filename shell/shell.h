@@ -1,22 +1,13 @@
-// Engine shell: start-up, settings file, debug log, display modes and shared
-// assets, the per-frame service, title screen, screenshots and the exit screen.
+// Engine shell: start-up and the wiring of the program, settings file, display
+// modes and shared assets, title screen, screenshots and the exit screen.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "framework/frame.h"
+#include "framework/framework.h"
+#include "framework/tables.h"
 #include "shell/globals.h"
-
-// ---- per-frame service ----------------------------------------------------
-// Ends every frame of every screen. rate and spare are not read (callers pass
-// UseFPS and 1 or 0); showPointer 1 draws the pointer image. Paces to 60 frames
-// a second (at least 15 ms between the ends of two calls). Returns the pause
-// menu's result (1 Continue, 99 Quit) in the call that paused, else 0. Does not
-// return on Alt+F4 or a close request (runs Finish).
-int fps(int rate, int spare, int showPointer);
-
-// ---- debug log --------------------------------------------------------------
-// Appends one line (CR LF) to "Debug.txt"; does nothing while no log is open.
-int Debug(const std::string& txt);
 
 // ---- display modes and assets ---------------------------------------------------
 // Applies the display mode of Options 1, 5, 6: lists the modes, opens the
@@ -72,6 +63,10 @@ int ScanJoysticks();
 std::string GameFolderName();
 // Resolves FilesDir, CommonDir and GameDir from AppDir().
 void ResolveFolders();
+// Points the framework's hooks at the subsystems above it: the frame service's
+// settings save, screenshot, pause menu, options overlay, music tick and exit
+// screen. GameMain calls it first; tests that run frames without GameMain too.
+void WireProgram();
 // Tests only: every shell global back to its load-time value and the run-once
 // guard of GameMain cleared, so one process can run the program again.
 void ResetShellState();

@@ -3,12 +3,14 @@
 #include <cstdint>
 
 #include "framework/framework.h"
+#include "musicgen/musicgen.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/memory.h"
 #include "platform/text.h"
+#include "screens/screens.h"
 #include "shell/shell.h"
 
 namespace {
@@ -85,9 +87,19 @@ void ResolveFolders() {
   GameDir = FilesDir + GameFolderName();
 }
 
+void WireProgram() {
+  frameHooks.saveSettings = SaveIni;
+  frameHooks.screenshot = SaveScreenshot;
+  frameHooks.pauseMenu = PauseMe;
+  frameHooks.overlay = Option;
+  frameHooks.musicTick = QelM_Play;
+  frameHooks.finish = Finish;
+}
+
 int GameMain() {
   if (started) return 0;
   started = true;
+  WireProgram();
 
   for (const char* type : {"ar", "il", "ll", "le", "ter", "Scores", "ment", "ore"})
     ObjectRegisterType(type);

@@ -17,9 +17,10 @@ struct ProgramEnded {
 // current folder unchanged, AppTitle empty, open file streams closed.
 void Reset();
 
-// Runs GameMain() with the current folder set to dir (which should hold the
-// Files/ tree); returns the code given to EndProgram, or GameMain's result.
-int RunProgram(const std::string& dir);
+// Runs the program body (GameMain for the game) with the current folder set
+// to dir (which should hold the Files/ tree); returns the code given to
+// EndProgram, or the body's result. The previous folder comes back afterwards.
+int RunProgram(const std::string& dir, const std::function<int()>& body);
 
 // ---- clock ---------------------------------------------------------------
 // Delay(ms) advances the clock by ms. Each Flip advances it by the frame cost.

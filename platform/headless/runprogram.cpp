@@ -1,15 +1,13 @@
-// RunProgram sits in its own object so that tests which never call it do not
-// need a GameMain.
+// Runs a program body as the real backend's main() would, catching its end.
 #include <stdexcept>
 
 #include "headless.h"
 #include "internal.h"
-#include "platform/app.h"
 #include "platform/files.h"
 
 namespace headless {
 
-int RunProgram(const std::string& dir) {
+int RunProgram(const std::string& dir, const std::function<int()>& body) {
   const std::string previous = CurrentDir();
   if (!ChangeDir(dir)) throw std::runtime_error("RunProgram: cannot enter " + dir);
   std::string here = CurrentDir();
@@ -20,7 +18,7 @@ int RunProgram(const std::string& dir) {
     ~Restore() { ChangeDir(dir); }
   } restore{previous};
   try {
-    return GameMain();
+    return body();
   } catch (const ProgramEnded& e) {
     return e.code;
   }

@@ -19,10 +19,6 @@
 #include "platform/joystick.h"
 #include "platform/common/pngio.h"
 
-// This binary links no game; RunProgram drives whatever body the test sets.
-std::function<int()> gameBody;
-int GameMain() { return gameBody ? gameBody() : 0; }
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,7 +27,6 @@ class HeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     headless::Reset();
-    gameBody = nullptr;
   }
   void TearDown() override { headless::Reset(); }
 };
@@ -418,26 +413,25 @@ TEST_F(HeadlessTest, RunProgramEntersFolderAndCatchesProgramEnd) {
   fs::create_directories(dir / "Files");
   const std::string before = CurrentDir();
   std::string seenDir, seenAppDir;
-  gameBody = [&] {
+  auto body = [&] {
     seenDir = CurrentDir();
     seenAppDir = AppDir();
     ChangeDir("Files");
     EndProgram(7);
     return 1;
   };
-  EXPECT_EQ(headless::RunProgram(dir.string()), 7);
+  EXPECT_EQ(headless::RunProgram(dir.string(), body), 7);
   EXPECT_EQ(seenDir, fs::canonical(dir).string());
   EXPECT_EQ(seenAppDir, fs::canonical(dir).string() + "/");
   EXPECT_EQ(CurrentDir(), before) << "the previous folder comes back";
-  gameBody = [] { return 3; };
-  EXPECT_EQ(headless::RunProgram(dir.string()), 3);
+  EXPECT_EQ(headless::RunProgram(dir.string(), [] { return 3; }), 3);
   // EndProgram from a scripted callback ends the run too
-  gameBody = [] {
+  auto spins = [] {
     headless::AtTime(500, [] { EndProgram(0); });
     while (true) MilliSecs();
     return 1;
   };
-  EXPECT_EQ(headless::RunProgram(dir.string()), 0);
+  EXPECT_EQ(headless::RunProgram(dir.string(), spins), 0);
   EXPECT_EQ(CurrentDir(), before);
   fs::remove_all(dir);
 }

@@ -6,10 +6,10 @@
 #include <set>
 #include <vector>
 
+#include "framework/tables.h"
 #include "parkmiller.h"
 #include "platform/random.h"
 #include "play/play.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "framework/framework.h"
+#include "framework/tables.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/image.h"
 #include "play/game.h"
-#include "shell/globals.h"
 
 class Playfield : public ::testing::Test {
  protected:

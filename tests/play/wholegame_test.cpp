@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/framework.h"
+#include "platform/app.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
@@ -159,7 +160,7 @@ class WholeGameTest : public ::testing::Test {
   }
   int Play(GameRun& run) {
     headless::OnFlip([&run](int frame) { run.Flip(frame); });
-    return headless::RunProgram(files.Root());
+    return headless::RunProgram(files.Root(), GameMain);
   }
   std::shared_ptr<Scores> OnlyRecord() {
     EXPECT_EQ(CountList(Highscores), 1);

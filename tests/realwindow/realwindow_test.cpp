@@ -19,8 +19,6 @@
 #include "platform/input.h"
 #include "platform/sdl/gl_renderer.h"
 
-int GameMain() { return 0; }
-
 namespace {
 
 namespace fs = std::filesystem;

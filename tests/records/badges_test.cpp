@@ -1,8 +1,8 @@
 // Badge bits and the badge award's bit.
 #include <gtest/gtest.h>
 
+#include "framework/tables.h"
 #include "records/records.h"
-#include "shell/globals.h"
 
 namespace {
 

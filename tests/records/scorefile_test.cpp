@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/tables.h"
 #include "platform/files.h"
 #include "records/records.h"
-#include "shell/globals.h"
 
 namespace {
 

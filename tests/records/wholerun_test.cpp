@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/framework.h"
+#include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
@@ -111,7 +112,7 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
         return;
     }
   });
-  EXPECT_EQ(headless::RunProgram(root_.string() + "/"), 0);
+  EXPECT_EQ(headless::RunProgram(root_.string() + "/", GameMain), 0);
   EXPECT_EQ(state, Leaving);
   EXPECT_FALSE(gaveUp);
   EXPECT_EQ(nameAtTitle, "Ann");

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "framework/framework.h"
+#include "platform/app.h"
 #include "platform/headless/headless.h"
 #include "records/records.h"
 #include "screens/screens.h"
@@ -114,7 +115,7 @@ int RunScripted(const TempTree& tree, Script& script) {
     if (++*queries > 5000000) throw headless::ProgramEnded{-99};
     return true;
   });
-  return headless::RunProgram(tree.Root());
+  return headless::RunProgram(tree.Root(), GameMain);
 }
 
 namespace {

@@ -1,7 +1,9 @@
 // The per-frame service that ends every frame of every screen.
 
+#include "framework/frame.h"
+
 #include "framework/framework.h"
-#include "musicgen/musicgen.h"
+#include "framework/tables.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -11,10 +13,12 @@
 #include "platform/input.h"
 #include "platform/memory.h"
 #include "platform/text.h"
-#include "screens/screens.h"
-#include "shell/shell.h"
+
+FrameHooks frameHooks;
 
 namespace {
+
+int RunHook(int (*hook)()) { return hook ? hook() : 0; }
 
 void DiagnosticsOverlay() {
   SetCol(255, 255, 255, 1);
@@ -52,23 +56,23 @@ int fps(int rate, int spare, int showPointer) {
 
   if (KeyHit(KEY_TAB) > 0) {
     OptionScreen = 1 - OptionScreen;
-    SaveIni();
+    RunHook(frameHooks.saveSettings);
   }
 
   if (SkipDraw == 1) GCCount = GCCollect();
 
   if (SkipDraw == 0 || Options[7] == 0) {
-    if (KeyHit(KEY_F11) > 0) SaveScreenshot();
+    if (KeyHit(KEY_F11) > 0) RunHook(frameHooks.screenshot);
     if (KeyDown(KEY_ESCAPE) && InGame == 1) {
       InGame = 2;
       const int t0 = MMillisecs();
-      result = PauseMe();
+      result = RunHook(frameHooks.pauseMenu);
       InGame = 1;
       GameStart = WrappingAdd(GameStart, ElapsedMillisecs(t0));
     }
   }
 
-  Option();
+  RunHook(frameHooks.overlay);
 
   ResetDraw();
   SetScale(1.5f, 1.5f);
@@ -92,7 +96,7 @@ int fps(int rate, int spare, int showPointer) {
 
   PacingWait();
 
-  QelM_Play();
+  RunHook(frameHooks.musicTick);
 
   SetScale(1, 1);
   SetImageFont(Font[3]);
@@ -106,7 +110,9 @@ int fps(int rate, int spare, int showPointer) {
   LastFrame = MMillisecs();
   SkipDraw = 1 - SkipDraw;
 
-  if ((KeyDown(KEY_F4) && (KeyDown(KEY_LALT) || KeyDown(KEY_RALT))) || AppTerminate()) Finish();
+  if ((KeyDown(KEY_F4) && (KeyDown(KEY_LALT) || KeyDown(KEY_RALT))) || AppTerminate()) {
+    if (frameHooks.finish) frameHooks.finish();
+  }
 
   return result;
 }

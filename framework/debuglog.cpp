@@ -1,6 +1,7 @@
 // "Debug.txt": one line per event, CR LF, written through DebugFile.
+#include "framework/framework.h"
+#include "framework/tables.h"
 #include "platform/files.h"
-#include "shell/shell.h"
 
 int Debug(const std::string& txt) {
   // With no log (Files/ missing or read-only) the program goes on silently.
