@@ -67,6 +67,7 @@ void ResolveFolders();
 // settings save, screenshot, pause menu, options overlay, music tick and exit
 // screen. GameMain calls it first; tests that run frames without GameMain too.
 void WireProgram();
-// Tests only: every shell global back to its load-time value and the run-once
-// guard of GameMain cleared, so one process can run the program again.
+// Tests only: every shell global back to its load-time value, the framework's
+// hooks wired and the run-once guard of GameMain cleared, so one process can
+// run the program again.
 void ResetShellState();

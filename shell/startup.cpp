@@ -151,6 +151,7 @@ int GameMain() {
 
 void ResetShellState() {
   started = false;
+  WireProgram();
   GameName.clear();
   Credit.fill(std::string());
   credits = 1;
