@@ -17,7 +17,8 @@ std::string Lower(const std::string& s);
 int Asc(const std::string& s);           // first code, -1 for ""
 std::string Chr(int code);               // low 8 bits
 // Leading blanks, a sign, "$" hex or "%" binary, then digits up to the first
-// other character; 0 when no digit follows. Wraps like the target width.
+// other character; 0 when no digit follows. A number beyond the range, in
+// any base, gives the nearest limit.
 int ToInt(const std::string& s);
 std::int64_t ToLong(const std::string& s);
 double ToDouble(const std::string& s);

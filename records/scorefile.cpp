@@ -3,6 +3,7 @@
 // and the best line (Best[1]|...|Best[30]).
 #include <climits>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -20,10 +21,21 @@ std::shared_ptr<Scores> High;
 namespace {
 
 const char* const kScoreFile = "scores.dat";
+// Far beyond any file the game writes (100,000 records take about 15 MB).
+constexpr long long kScoreReadCap = 64LL << 20;
+constexpr size_t kScoreLineCap = 64 * 1024;
 
-// Records the last read took from the file. A later read replaces these and
-// keeps every other record, so games finished since start survive a reload.
-std::vector<std::weak_ptr<Scores>> fromFile;
+struct ScoreFileState {
+  // Records the last read or save has in the file. A later read replaces
+  // these and keeps every other record, so games finished since start
+  // survive a reload.
+  std::vector<std::weak_ptr<Scores>> fromFile;
+  // The file's records as this copy last read or wrote them, by their two
+  // lines. A save keeps whatever else the file has gained meanwhile (another
+  // copy of the game saving into the same folder) and drops nothing this
+  // copy removed on purpose.
+  std::multiset<std::string> known;
+} scoreFile;
 
 // Fields of a line split at every "|"; the line is trimmed first.
 std::vector<std::string> Fields(const std::string& line) {
@@ -46,27 +58,10 @@ const std::string& Field(const std::vector<std::string>& f, size_t k) {
   return k >= 1 && k <= f.size() ? f[k - 1] : none;
 }
 
-// A 64-bit field. Decimal numbers beyond the 64-bit range are held at the
-// nearest limit rather than wrapped into some other score or stamp.
-std::int64_t Long(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size() && static_cast<unsigned char>(s[i]) <= 32) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  while (i < s.size() && s[i] == '0') ++i;
-  size_t end = i;
-  while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
-  const std::string digits = s.substr(i, end - i);
-  const std::string limit = negative ? "9223372036854775808" : "9223372036854775807";
-  if (digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit))
-    return negative ? INT64_MIN : INT64_MAX;
-  return ToLong(s);
-}
-
 // A 32-bit field: out-of-range numbers are held at the nearest limit
 // rather than wrapped, and the sign is dropped.
 int AbsInt(const std::string& s) {
-  std::int64_t v = Long(s);
+  std::int64_t v = ToLong(s);
   if (v < 0) v = v == INT64_MIN ? INT64_MAX : -v;
   return v > INT_MAX ? INT_MAX : static_cast<int>(v);
 }
@@ -136,10 +131,10 @@ std::vector<std::shared_ptr<Scores>> ParseScoreLines(const std::vector<std::stri
     if (!HasBar(lines[i]) || StrayBestLine(lines[i])) continue;
     std::vector<std::string> f = Fields(lines[i]);
     High = std::make_shared<Scores>();
-    High->Score = Long(Field(f, 1));
+    High->Score = ToLong(Field(f, 1));
     High->Name = Trim(Field(f, 2));
     High->Badges = AbsInt(Field(f, 3));
-    High->Timestamp = Long(Field(f, 4));
+    High->Timestamp = ToLong(Field(f, 4));
     High->Level = AbsInt(Field(f, 5));
     High->GameMode = AbsInt(Field(f, 6));
     High->GameFlags = AbsInt(Field(f, 7));
@@ -152,6 +147,34 @@ std::vector<std::shared_ptr<Scores>> ParseScoreLines(const std::vector<std::stri
   }
   High.reset();
   return out;
+}
+
+std::string RecordKey(const Scores& s) { return ScoreRecordLine(s) + "\n" + ScoreBestLine(s); }
+
+std::multiset<std::string> Keys(const std::vector<std::shared_ptr<Scores>>& records) {
+  std::multiset<std::string> keys;
+  for (const auto& r : records) keys.insert(RecordKey(*r));
+  return keys;
+}
+
+enum class FileRead { Missing, Read, Unreadable };
+
+FileRead ReadScoreFile(std::vector<std::shared_ptr<Scores>>& records) {
+  records.clear();
+  if (FileType(kScoreFile) == FILETYPE_NONE) return FileRead::Missing;
+  const int in = ReadFile(kScoreFile, kScoreReadCap, kScoreLineCap);
+  if (!in) return FileRead::Unreadable;
+  std::vector<std::string> lines;
+  do {
+    lines.push_back(ReadLine(in));
+  } while (!Eof(in));
+  if (!CloseFile(in)) return FileRead::Unreadable;
+  records = ParseScoreLines(lines);
+  return FileRead::Read;
+}
+
+void ReportUnread() {
+  ReportFileProblem(kScoreFile, "could not be read; it is left as it is and this run's records are not saved");
 }
 
 }  // namespace
@@ -171,47 +194,76 @@ int Scores::Compare(const Object& other) const {
 }
 
 int LoadScores() {
-  if (FileType(kScoreFile) == FILETYPE_NONE) return 0;
-  int in = ReadFile(kScoreFile);
-  if (!in) return 0;  // unreadable: keep what we have rather than lose it
-  std::vector<std::string> lines;
-  do {
-    lines.push_back(ReadLine(in));
-  } while (!Eof(in));
-  CloseFile(in);
-
-  std::vector<std::shared_ptr<Scores>> read = ParseScoreLines(lines);
+  std::vector<std::shared_ptr<Scores>> read;
+  switch (ReadScoreFile(read)) {
+    case FileRead::Missing:
+      return 0;
+    case FileRead::Unreadable:
+      ReportUnread();
+      return 0;  // keep what we have rather than lose it
+    case FileRead::Read:
+      break;
+  }
   std::unordered_set<const Scores*> loaded;
-  for (const auto& w : fromFile)
+  for (const auto& w : scoreFile.fromFile)
     if (auto s = w.lock()) loaded.insert(s.get());
   std::vector<std::shared_ptr<Scores>> kept;
   for (const auto& s : Highscores.ToVector())
     if (s && !loaded.count(s.get())) kept.push_back(s);
 
   Highscores.Clear();
-  fromFile.clear();
+  scoreFile.fromFile.clear();
   for (const auto& s : read) {
     Highscores.AddLast(s);
-    fromFile.push_back(s);
+    scoreFile.fromFile.push_back(s);
   }
   for (const auto& s : kept) Highscores.AddLast(s);
   // One stable sort gives the order of sorting after every line, in one pass.
   SortList(Highscores, true);
   if (!read.empty()) MyName = read.front()->Name;
+  scoreFile.known = Keys(read);
   return 0;
 }
 
 int SaveScores() {
+  // Under the folder lock, the file is read again: records another copy of
+  // the game saved since this one read it join the list before it is written.
+  const int lock = LockFolder(kScoreFile);
+  std::vector<std::shared_ptr<Scores>> onDisk;
+  if (ReadScoreFile(onDisk) == FileRead::Unreadable) {
+    UnlockFolder(lock);
+    ReportUnread();
+    return 0;
+  }
+  std::multiset<std::string> unmatched = scoreFile.known;
+  for (const auto& r : onDisk) {
+    const std::string key = RecordKey(*r);
+    auto it = unmatched.find(key);
+    if (it != unmatched.end()) {
+      unmatched.erase(it);
+      continue;
+    }
+    Highscores.AddLast(r);
+    scoreFile.fromFile.push_back(r);
+    scoreFile.known.insert(key);
+  }
+
   SortList(Highscores, true);
   std::vector<std::string> lines;
+  std::vector<std::shared_ptr<Scores>> written;
   Highscores.Each([&](const std::shared_ptr<Scores>& s) {
     if (!s) return;
     High = s;
     lines.push_back(ScoreRecordLine(*s));
     lines.push_back(ScoreBestLine(*s));
+    written.push_back(s);
   });
   High.reset();
-  SaveLinesAtomic(kScoreFile, lines);
+  if (SaveLinesAtomic(kScoreFile, lines)) {
+    scoreFile.fromFile.assign(written.begin(), written.end());
+    scoreFile.known = Keys(ParseScoreLines(lines));
+  }
+  UnlockFolder(lock);
   return 0;
 }
 
@@ -221,7 +273,7 @@ void ResetRecords() {
   BadgeT.fill(std::string());
   High.reset();
   drawscore.reset();
-  fromFile.clear();
+  scoreFile = {};
   HoldMe = 0;
   fscroll = 0;
   GetTheLastOne = 0;

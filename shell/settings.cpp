@@ -12,11 +12,19 @@
 
 namespace {
 
+// A settings file is at most a few kilobytes; anything past this is not ours.
+constexpr long long kIniReadCap = 1 << 20;
+constexpr size_t kIniLineCap = 4096;
+
+struct SettingsFile {
+  // "Setup.ini" exists but could not be read at start-up: a save would
+  // replace the player's settings with defaults, so it is left alone.
+  bool unread = false;
+} settingsFile;
+
 bool HasPrefix(const std::string& name, const char* prefix) {
   return Upper(Left(name, static_cast<int>(std::string(prefix).size()))) == prefix;
 }
-
-bool ValidControlCode(int code) { return code >= 0 && code < 500; }
 
 void ApplyIniLine(const std::string& line, bool& named) {
   const std::string key = Upper(Trim(SplitText(line, "=", 1)));
@@ -51,46 +59,18 @@ void ApplyIniLine(const std::string& line, bool& named) {
   } else if (key == "KEY") {
     const int slot = IniNumber(SplitText(value, ",", 1));
     const int code = IniNumber(SplitText(value, ",", 2));
-    if (slot >= 0 && slot <= 99 && ValidControlCode(code)) KeyV[slot] = code;
+    if (slot >= 0 && slot <= 99) KeyV[slot] = code;
   } else if (key == "MASTER" || key == "SOUND" || key == "MUSIC") {
-    const int slot = key == "MASTER" ? 11 : key == "SOUND" ? 12 : 13;
-    const int v = IniNumber(value);
-    Options[slot] = v > 100 ? 100 : v;
+    Options[key == "MASTER" ? 11 : key == "SOUND" ? 12 : 13] = IniNumber(value);
   }
 }
 
 }  // namespace
 
 int IniNumber(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size() && static_cast<unsigned char>(s[i]) <= 32) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
-    negative = s[i] == '-';
-    ++i;
-  }
-  int base = 10;
-  if (i < s.size() && s[i] == '$') {
-    base = 16;
-    ++i;
-  } else if (i < s.size() && s[i] == '%') {
-    base = 2;
-    ++i;
-  }
-  std::int64_t v = 0;
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else break;
-    if (d >= base) break;
-    v = v * base + d;
-    if (v > INT_MAX) v = INT_MAX;  // saturate instead of wrapping
-  }
-  (void)negative;  // the file's numbers are taken as absolute values
-  return static_cast<int>(v);
+  // The file's numbers are taken as absolute values; the parse saturates.
+  const int v = ToInt(s);
+  return v == INT_MIN ? INT_MAX : (v < 0 ? -v : v);
 }
 
 int DefaultDriverIndex(const std::vector<std::string>& names) {
@@ -115,16 +95,21 @@ int LoadIni() {
   if (AuxDrivers.size() > 100) AuxDrivers.resize(100);
   bool named = false;
 
+  settingsFile = {};
   const std::string path = FilesDir + "Setup.ini";
-  if (FileType(path) == FILETYPE_FILE) {
-    const int in = ReadFile(path);
+  if (FileType(path) != FILETYPE_NONE) {
+    const int in = ReadFile(path, kIniReadCap, kIniLineCap);
     if (in != 0) {
       Debug("\tReading Setup File");
       do {
         ApplyIniLine(ReadLine(in), named);
       } while (!Eof(in));
-      CloseFile(in);
+      if (!CloseFile(in)) settingsFile.unread = true;
+    } else {
+      settingsFile.unread = true;
     }
+    if (settingsFile.unread)
+      ReportFileProblem(path, "could not be read; it is left as it is and this run's settings are not saved");
   }
 
   if (!named) Options[14] = DefaultDriverIndex(AuxDrivers);
@@ -182,7 +167,12 @@ std::vector<std::string> IniLines() {
 }
 
 int SaveIni() {
-  // Written beside the old file and renamed over it: a failed write keeps it whole.
-  if (!FilesDir.empty()) SaveLinesAtomic(FilesDir + "Setup.ini", IniLines());
+  if (FilesDir.empty() || settingsFile.unread) return 0;
+  // Written beside the old file and renamed over it: a failed write keeps it
+  // whole. The lock keeps two copies of the game from mixing their saves.
+  const std::string path = FilesDir + "Setup.ini";
+  const int lock = LockFolder(path);
+  SaveLinesAtomic(path, IniLines());
+  UnlockFolder(lock);
   return 0;
 }

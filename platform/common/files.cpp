@@ -6,12 +6,18 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <chrono>
 #include <memory>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -22,10 +28,13 @@ struct Stream {
   std::string buffer;    // pending output, or read-ahead input
   size_t readPos = 0;
   bool atEnd = false;    // the descriptor has no more input
+  long long readLeft = 0;  // bytes still allowed from the descriptor
+  size_t maxLine = 0;
 };
 
 struct FileTable {
   std::vector<std::unique_ptr<Stream>> streams;  // handle = index + 1
+  std::set<std::string> reported;                // "path\nproblem" already on stderr
 } files;
 
 constexpr size_t kWriteChunk = 64 * 1024;
@@ -77,8 +86,13 @@ bool Fill(Stream& s) {
     s.readPos = 0;
   }
   char chunk[kReadChunk];
+  if (s.readLeft <= 0) {
+    s.atEnd = true;
+    return false;
+  }
+  const size_t want = s.readLeft < static_cast<long long>(sizeof chunk) ? static_cast<size_t>(s.readLeft) : sizeof chunk;
   while (true) {
-    ssize_t n = ::read(s.fd, chunk, sizeof chunk);
+    ssize_t n = ::read(s.fd, chunk, want);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n < 0) s.failed = true;
@@ -86,6 +100,7 @@ bool Fill(Stream& s) {
       return false;
     }
     s.buffer.append(chunk, static_cast<size_t>(n));
+    s.readLeft -= n;
     return true;
   }
 }
@@ -98,10 +113,26 @@ int OpenFd(const std::string& path, int flags) {
   return fd;
 }
 
-bool SyncFolderOf(const std::string& path) {
+std::string FolderOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  int fd = OpenFd(dir, O_RDONLY | O_DIRECTORY);
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// A file beyond the size limit (ulimit -f) must fail the write, not end the
+// program; a handler the program set itself is left alone.
+void IgnoreFileSizeSignal() {
+  struct sigaction now {};
+  if (::sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// Write permission as the owner means it: a file without any write bit is
+// read-only even for root, who could write it anyway.
+bool ReadOnly(const std::string& path, const struct stat& st) {
+  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+bool SyncFolderOf(const std::string& path) {
+  int fd = OpenFd(FolderOf(path), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return false;
   ::fsync(fd);
   ::close(fd);
@@ -145,24 +176,36 @@ bool RenameFile(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-int ReadFile(const std::string& path) {
-  int fd = OpenFd(path, O_RDONLY);
+int ReadFile(const std::string& path, long long maxBytes, size_t maxLine) {
+  // Non-blocking, so that opening a named pipe returns at once; only a
+  // regular file is read, so a link to /dev/zero cannot fill the memory.
+  int fd = OpenFd(path, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return 0;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return 0;
   }
+  const int fl = ::fcntl(fd, F_GETFL);
+  if (fl != -1) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
   auto s = std::make_unique<Stream>();
   s->fd = fd;
+  s->readLeft = maxBytes > 0 ? maxBytes : 0;
+  s->maxLine = maxLine;
   int h = Store(std::move(s));
   if (h == 0) ::close(fd);
   return h;
 }
 
 int WriteFile(const std::string& path) {
-  int fd = OpenFd(path, O_WRONLY | O_CREAT | O_TRUNC);
-  if (fd < 0) return 0;
+  IgnoreFileSizeSignal();
+  int fd = OpenFd(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK);
+  if (fd < 0) {
+    ReportFileProblem(path, std::string("cannot be written: ") + std::strerror(errno));
+    return 0;
+  }
+  const int fl = ::fcntl(fd, F_GETFL);
+  if (fl != -1) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
   auto s = std::make_unique<Stream>();
   s->fd = fd;
   s->writing = true;
@@ -178,7 +221,7 @@ std::string ReadLine(int stream) {
   while (true) {
     size_t lf = s->buffer.find('\n', s->readPos);
     size_t end = lf == std::string::npos ? s->buffer.size() : lf;
-    for (size_t i = s->readPos; i < end; ++i)
+    for (size_t i = s->readPos; i < end && line.size() < s->maxLine; ++i)
       if (s->buffer[i] != '\r') line += s->buffer[i];
     if (lf != std::string::npos) {
       s->readPos = lf + 1;
@@ -233,23 +276,105 @@ void CloseAllStreams() {
   files.streams.clear();
 }
 
-bool SaveLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
-  if (path.empty() || FileType(path) == FILETYPE_DIR) return false;
+std::string LinkTarget(const std::string& path) {
+  std::string p = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (p.empty() || ::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 256, '\0');
+    ssize_t n = ::readlink(p.c_str(), to.data(), to.size());
+    if (n <= 0) return p;
+    to.resize(static_cast<size_t>(n));
+    if (to[0] != '/') {
+      const std::string dir = FolderOf(p);
+      to = (p.find('/') == std::string::npos ? std::string() : dir + "/") + to;
+    }
+    p = to;
+  }
+  return p;
+}
+
+int LockFolder(const std::string& path, int timeoutMs) {
+  int fd = OpenFd(FolderOf(LinkTarget(path)), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return 0;
+  for (int waited = 0;; waited += 10) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd + 1;
+    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= timeoutMs) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::close(fd);
+  return 0;
+}
+
+void UnlockFolder(int lock) {
+  if (lock > 0) ::close(lock - 1);  // closing drops the lock
+}
+
+void ReportFileProblem(const std::string& path, const std::string& problem) {
+  std::string where = path;
+  if (where.empty() || where[0] != '/') where = CurrentDir() + "/" + where;
+  if (!files.reported.insert(where + "\n" + problem).second) return;
+  std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, where.c_str(), problem.c_str());
+  std::fflush(stderr);
+}
+
+void ReportUnloadable(const std::string& path, const std::string& kind) {
+  ReportFileProblem(path, FileType(path) == FILETYPE_NONE ? "missing" : "cannot be read as " + kind);
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out, long long maxBytes) {
+  out.clear();
+  const int h = ReadFile(path, maxBytes + 1);
+  if (!h) return false;
+  Stream& s = *Find(h);
+  while (Fill(s)) {
+  }
+  bool ok = !s.failed && static_cast<long long>(s.buffer.size()) <= maxBytes;
+  if (ok) out.assign(s.buffer.begin(), s.buffer.end());
+  CloseFile(h);
+  if (!ok) out.clear();
+  return ok;
+}
+
+bool SaveLinesAtomic(const std::string& given, const std::vector<std::string>& lines) {
+  IgnoreFileSizeSignal();
+  const std::string path = LinkTarget(given);
+  if (path.empty()) return false;
+  struct stat old {};
+  const bool exists = ::stat(path.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) {
+    ReportFileProblem(given, "not a regular file, left as it is");
+    return false;
+  }
+  if (exists && ReadOnly(path, old)) {
+    ReportFileProblem(given, "read-only, left as it is");
+    return false;
+  }
   const std::string tmp = path + ".tmp";
-  if (FileType(tmp) == FILETYPE_DIR) return false;  // never remove someone's folder
-  int fd = OpenFd(tmp, O_WRONLY | O_CREAT | O_TRUNC);
-  if (fd < 0) return false;
+  if (FileType(tmp) == FILETYPE_DIR) {  // never remove someone's folder
+    ReportFileProblem(tmp, "is a folder; the file is not saved");
+    return false;
+  }
+  ::unlink(tmp.c_str());  // a stale temporary, or a link that would lead the write elsewhere
+  int fd = OpenFd(tmp, O_WRONLY | O_CREAT | O_EXCL);
+  if (fd < 0) {
+    ReportFileProblem(given, std::string("cannot be saved: ") + std::strerror(errno));
+    return false;
+  }
   std::string data;
   for (const auto& l : lines) {
     data += l;
     data += "\r\n";
   }
   bool ok = WriteAll(fd, data.data(), data.size());
-  if (ok && ::fsync(fd) != 0 && errno != EINVAL) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  int err = ok ? 0 : errno;
+  if (ok && exists) ::fchmod(fd, old.st_mode & 07777);  // the player's permissions stay
+  if (ok && ::fsync(fd) != 0 && errno != EINVAL) ok = false, err = errno;
+  if (::close(fd) != 0 && ok) ok = false, err = errno;
+  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false, err = errno;
   if (!ok) {
     ::unlink(tmp.c_str());
+    ReportFileProblem(given, std::string("not saved, old file kept: ") + std::strerror(err));
     return false;
   }
   SyncFolderOf(path);

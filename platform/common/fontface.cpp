@@ -2,6 +2,8 @@
 // as the same Unicode code points.
 #include "fontface.h"
 
+#include "platform/files.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -23,6 +25,15 @@ FT_Library Library() {
 }
 
 constexpr int kMaxPixelSize = 1024;
+constexpr long long kMaxFontBytes = 64LL << 20;
+
+// A face that opens but draws no printable ASCII (a file cut short keeps its
+// tables and loses its outlines) is no use: the caller falls back.
+bool DrawsPrintableAscii(const FontFace& f) {
+  for (int c = 33; c <= 126; ++c)
+    if (!f.glyphs[c].present || f.glyphs[c].coverage.empty()) return false;
+  return f.glyphs[32].present;
+}
 
 void CopyBitmap(const FT_Bitmap& bm, GlyphBitmap& g) {
   g.width = static_cast<int>(bm.width);
@@ -46,11 +57,16 @@ void CopyBitmap(const FT_Bitmap& bm, GlyphBitmap& g) {
 
 }  // namespace
 
-std::unique_ptr<FontFace> LoadFontFace(const std::string& path, int pixelSize, bool smooth) {
+namespace {
+
+std::unique_ptr<FontFace> Rasterise(const std::string& path, int pixelSize, bool smooth) {
   FT_Library lib = Library();
   if (!lib || path.empty() || pixelSize <= 0 || pixelSize > kMaxPixelSize) return nullptr;
+  // Read whole first: only a regular file, never a pipe that would block.
+  std::vector<std::uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes, kMaxFontBytes) || bytes.empty()) return nullptr;
   FT_Face face = nullptr;
-  if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) return nullptr;
+  if (FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) != 0) return nullptr;
   if (!FT_IS_SCALABLE(face) || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
     FT_Done_Face(face);
     return nullptr;
@@ -83,7 +99,16 @@ std::unique_ptr<FontFace> LoadFontFace(const std::string& path, int pixelSize, b
     if (slot->bitmap.buffer && slot->bitmap.width > 0 && slot->bitmap.rows > 0) CopyBitmap(slot->bitmap, g);
   }
   FT_Done_Face(face);
+  if (!DrawsPrintableAscii(*out)) return nullptr;
   return out;
+}
+
+}  // namespace
+
+std::unique_ptr<FontFace> LoadFontFace(const std::string& path, int pixelSize, bool smooth) {
+  auto face = Rasterise(path, pixelSize, smooth);
+  if (!face && pixelSize > 0 && pixelSize <= kMaxPixelSize) ReportUnloadable(path, "a font that draws text");
+  return face;
 }
 
 int FontTextWidth(const FontFace& face, const std::string& text) {

@@ -2,6 +2,8 @@
 // so the jumping parts live in functions that own no C++ objects.
 #include "pngio.h"
 
+#include "platform/files.h"
+
 #include <png.h>
 #include <unistd.h>
 
@@ -75,11 +77,15 @@ bool WriteBody(WriteJob* job) {
 void SilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void SilentWarning(png_structp, png_const_charp) {}
 
-}  // namespace
+// Far above any image the game ships.
+constexpr long long kMaxPNGBytes = 256LL << 20;
 
-bool DecodePNGFile(const std::string& path, DecodedImage& out) {
+bool DecodePNG(const std::string& path, DecodedImage& out) {
   out = DecodedImage{};
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  // Read whole first: only a regular file, never a pipe that would block.
+  std::vector<std::uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes, kMaxPNGBytes) || bytes.empty()) return false;
+  std::FILE* f = ::fmemopen(bytes.data(), bytes.size(), "rb");
   if (!f) return false;
   unsigned char sig[8];
   if (std::fread(sig, 1, 8, f) != 8 || png_sig_cmp(sig, 0, 8) != 0) {
@@ -102,6 +108,14 @@ bool DecodePNGFile(const std::string& path, DecodedImage& out) {
   std::fclose(f);
   if (!ok) out = DecodedImage{};
   return ok;
+}
+
+}  // namespace
+
+bool DecodePNGFile(const std::string& path, DecodedImage& out) {
+  if (DecodePNG(path, out)) return true;
+  ReportUnloadable(path, "a PNG image");
+  return false;
 }
 
 bool EncodePNGFile(const std::string& path, int width, int height, const std::uint8_t* rgba, int compression) {

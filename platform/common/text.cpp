@@ -4,15 +4,17 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
 bool IsBlank(unsigned char c) { return c <= 32; }
 
-// Shared by ToInt and ToLong: parses into an unsigned value of the target
-// width so overflow wraps instead of being undefined.
-template <class U>
-U ParseWrapped(const std::string& s) {
+// Shared by ToInt and ToLong. A number beyond the target's range, in any
+// base, is held at the nearest limit.
+template <class T>
+T ParseSaturated(const std::string& s) {
+  using U = std::make_unsigned_t<T>;
   size_t i = 0, n = s.size();
   while (i < n && IsBlank(static_cast<unsigned char>(s[i]))) ++i;
   bool negative = false;
@@ -28,6 +30,8 @@ U ParseWrapped(const std::string& s) {
     base = 2;
     ++i;
   }
+  // the magnitude may reach one past the largest value when negative
+  const U limit = static_cast<U>(std::numeric_limits<T>::max()) + (negative ? 1u : 0u);
   U value = 0;
   for (; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
@@ -37,10 +41,11 @@ U ParseWrapped(const std::string& s) {
     else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
     else break;
     if (digit >= base) break;
-    value = static_cast<U>(value * base + digit);
+    if (value > (limit - digit) / base) value = limit;
+    else value = static_cast<U>(value * base + digit);
   }
-  if (negative) value = static_cast<U>(U(0) - value);
-  return value;
+  if (negative) return value == limit ? std::numeric_limits<T>::min() : -static_cast<T>(value);
+  return static_cast<T>(value);
 }
 
 }  // namespace
@@ -122,9 +127,9 @@ int Asc(const std::string& s) { return s.empty() ? -1 : static_cast<unsigned cha
 
 std::string Chr(int code) { return std::string(1, static_cast<char>(static_cast<unsigned>(code) & 0xFFu)); }
 
-int ToInt(const std::string& s) { return static_cast<int>(ParseWrapped<std::uint32_t>(s)); }
+int ToInt(const std::string& s) { return ParseSaturated<std::int32_t>(s); }
 
-std::int64_t ToLong(const std::string& s) { return static_cast<std::int64_t>(ParseWrapped<std::uint64_t>(s)); }
+std::int64_t ToLong(const std::string& s) { return ParseSaturated<std::int64_t>(s); }
 
 double ToDouble(const std::string& s) {
   size_t i = 0, n = s.size();

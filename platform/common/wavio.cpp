@@ -2,6 +2,8 @@
 // Every size in the file is checked against what is really there.
 #include "wavio.h"
 
+#include "platform/files.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -16,17 +18,7 @@ std::uint32_t U32(const std::uint8_t* p) {
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& data) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  long size = ok ? std::ftell(f) : -1;
-  ok = ok && size >= 0 && size <= kMaxFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    data.resize(static_cast<size_t>(size));
-    ok = std::fread(data.data(), 1, data.size(), f) == data.size();
-  }
-  std::fclose(f);
-  return ok;
+  return ReadWholeFile(path, data, kMaxFileBytes);
 }
 
 float Sample(const std::uint8_t* p, int bits, bool isFloat) {
@@ -50,9 +42,7 @@ float Sample(const std::uint8_t* p, int bits, bool isFloat) {
   }
 }
 
-}  // namespace
-
-bool DecodeWAVFile(const std::string& path, DecodedSound& out) {
+bool DecodeWAV(const std::string& path, DecodedSound& out) {
   out = DecodedSound{};
   std::vector<std::uint8_t> d;
   if (!ReadWhole(path, d) || d.size() < 12) return false;
@@ -110,4 +100,12 @@ bool DecodeWAVFile(const std::string& path, DecodedSound& out) {
   const size_t step = static_cast<size_t>(bits / 8);
   for (size_t i = 0; i < out.samples.size(); ++i) out.samples[i] = Sample(data + i * step, bits, isFloat);
   return true;
+}
+}  // namespace
+
+bool DecodeWAVFile(const std::string& path, DecodedSound& out) {
+  if (DecodeWAV(path, out)) return true;
+  out = DecodedSound{};
+  ReportUnloadable(path, "a WAV sound");
+  return false;
 }

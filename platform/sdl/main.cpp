@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/app.h"
+#include "sdl_events.h"
 
 int main(int argc, char** argv) {
   (void)argc;
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Cannot start the video system: %s\n", SDL_GetError());
     return 1;
   }
+  sdl_WatchXErrors();
   // A machine without joystick support still plays with keyboard and mouse.
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
     std::fprintf(stderr, "No joystick support: %s\n", SDL_GetError());

@@ -13,6 +13,11 @@ void sdl_PumpEvents();
 // their pending presses are forgotten; a pending close request is kept.
 void sdl_ForgetInput();
 
+// Once the video system runs on X11: X protocol errors (such as another
+// program destroying the window) become a close request instead of ending
+// the program.
+void sdl_WatchXErrors();
+
 // Windows virtual-key number of an SDL key, 0 when it has none.
 int sdl_VirtualKey(const SDL_Keysym& key);
 

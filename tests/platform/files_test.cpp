@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "platform/files.h"
+#include "tests/support/as_user.h"
 
 namespace {
 
@@ -222,6 +224,201 @@ TEST_F(FilesTest, SaveLinesAtomicKeepsOldFileWhenTheDiskFillsUp) {
   EXPECT_EQ(Get("scores.dat"), "keep me\r\n");
   EXPECT_EQ(FileType(P("scores.dat.tmp")), FILETYPE_NONE) << "the temporary is removed";
   EXPECT_FALSE(lineOk && closeOk) << "a lost write is reported";
+}
+
+// ---- files the player owns: what a save may and may not replace ----------
+
+enum class Target { Plain, ReadOnly, Link, LinkChain, DanglingLink, Pipe, TempIsLink, SizeLimit };
+
+struct SaveCase {
+  const char* what;
+  Target target;
+  bool saved;            // SaveLinesAtomic's result
+  bool replaced;         // the file the name leads to holds the new lines
+};
+
+class SaveTargets : public FilesTest {
+ protected:
+  // A folder the unprivileged user may write in too.
+  void SetUp() override {
+    FilesTest::SetUp();
+    fs::create_directories(dir / "other");
+    fs::permissions(dir, fs::perms::all);
+    fs::permissions(dir / "other", fs::perms::all);
+  }
+  // Lays out "Setup.ini" as the case wants; returns the path of the file
+  // that holds the player's data (the link target for links).
+  std::string Prepare(Target t) {
+    const std::string old = "[Graphics]\r\nWidth=1024\r\n";
+    // writable by the unprivileged user as well
+    auto Put = [this](const std::string& name, const std::string& bytes) {
+      FilesTest::Put(name, bytes);
+      fs::permissions(dir / name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                      fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    };
+    switch (t) {
+      case Target::Plain:
+      case Target::SizeLimit:
+        Put("Setup.ini", old);
+        return P("Setup.ini");
+      case Target::ReadOnly:
+        Put("Setup.ini", old);
+        fs::permissions(dir / "Setup.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        return P("Setup.ini");
+      case Target::Link:
+        Put("other/real.ini", old);
+        fs::create_symlink("other/real.ini", dir / "Setup.ini");
+        return P("other/real.ini");
+      case Target::LinkChain:
+        Put("other/real.ini", old);
+        fs::create_symlink("real.ini", dir / "other" / "hop.ini");
+        fs::create_symlink(dir / "other" / "hop.ini", dir / "Setup.ini");
+        return P("other/real.ini");
+      case Target::DanglingLink:
+        fs::create_symlink("other/new.ini", dir / "Setup.ini");
+        return P("other/new.ini");
+      case Target::Pipe:
+        ::mkfifo(P("Setup.ini").c_str(), 0666);
+        return P("Setup.ini");
+      case Target::TempIsLink:
+        Put("Setup.ini", old);
+        Put("other/victim", "victim\r\n");
+        fs::create_symlink("other/victim", dir / "Setup.ini.tmp");
+        return P("Setup.ini");
+    }
+    return "";
+  }
+};
+
+TEST_F(SaveTargets, OnlyTheFileItselfIsEverReplaced) {
+  const SaveCase cases[] = {
+      {"plain file", Target::Plain, true, true},
+      {"read-only file stays as it is", Target::ReadOnly, false, false},
+      {"link followed, target replaced", Target::Link, true, true},
+      {"chain of links followed", Target::LinkChain, true, true},
+      {"dangling link creates its target", Target::DanglingLink, true, true},
+      {"named pipe left alone", Target::Pipe, false, false},
+      {"a link at the temporary name leads nowhere", Target::TempIsLink, true, true},
+      {"file-size limit: a failed save, not a killed program", Target::SizeLimit, false, false},
+  };
+  const std::vector<std::string> lines(200, std::string(40, 'n'));
+  std::string fresh;
+  for (const auto& l : lines) fresh += l + "\r\n";
+
+  for (bool unprivileged : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (unprivileged ? " (as nobody)" : ""));
+      for (const auto& e : fs::directory_iterator(dir / "other")) fs::remove_all(e.path());
+      for (const char* n : {"Setup.ini", "Setup.ini.tmp"}) fs::remove(dir / n);
+      const std::string data = Prepare(c.target);
+      const bool linked = fs::is_symlink(dir / "Setup.ini");
+      const std::string before = c.target == Target::Pipe ? "" : Get(fs::path(data).lexically_relative(dir));
+      const auto modeBefore = fs::status(data).permissions();
+
+      testsupport::ChildOptions opt;
+      opt.unprivileged = unprivileged;
+      if (c.target == Target::SizeLimit) opt.fileSizeLimit = 1000;
+      const int result = testsupport::InChild([&] { return SaveLinesAtomic(P("Setup.ini"), lines) ? 1 : 0; }, opt);
+      ASSERT_LT(result, testsupport::kKilledBy) << "the save ended the process, signal " << result - testsupport::kKilledBy;
+      EXPECT_EQ(result, c.saved ? 1 : 0);
+
+      if (c.target == Target::Pipe) {
+        EXPECT_EQ(fs::status(data).type(), fs::file_type::fifo);
+      } else {
+        const std::string now = Get(fs::path(data).lexically_relative(dir));
+        EXPECT_EQ(now, c.replaced ? fresh : before);
+        if (c.target != Target::DanglingLink) {
+          EXPECT_EQ(fs::status(data).permissions(), modeBefore);
+        }
+      }
+      EXPECT_EQ(fs::is_symlink(dir / "Setup.ini"), linked) << "a link stays a link";
+      if (c.target == Target::TempIsLink) {
+        EXPECT_EQ(Get("other/victim"), "victim\r\n");
+      }
+      for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_NE(e.path().extension(), ".tmp") << "temporary left behind: " << e.path();
+      for (const auto& e : fs::directory_iterator(dir / "other"))
+        EXPECT_NE(e.path().extension(), ".tmp") << "temporary left behind: " << e.path();
+    }
+  }
+}
+
+// What a reader may open: only regular files, without blocking, and never
+// more than the caps.
+TEST_F(SaveTargets, ReadingStopsAtSpecialFilesAndCaps) {
+  ::mkfifo(P("pipe").c_str(), 0666);
+  fs::create_symlink("/dev/zero", dir / "zero");
+  fs::create_symlink("/dev/urandom", dir / "random");
+  Put("unreadable", "Width=1024\r\n");
+  fs::permissions(dir / "unreadable", fs::perms::none);
+  struct Case {
+    const char* what;
+    std::string path;
+    bool unprivileged;
+  } refused[] = {
+      {"named pipe, no writer", P("pipe"), false},
+      {"link to /dev/zero", P("zero"), false},
+      {"link to /dev/urandom", P("random"), false},
+      {"folder", dir.string(), false},
+      {"mode 000 for a non-root user", P("unreadable"), true},
+  };
+  for (const auto& c : refused) {
+    const int r = testsupport::InChild(
+        [&] {
+          int h = ReadFile(c.path);
+          return h == 0 ? 0 : 1;
+        },
+        {c.unprivileged, -1, 10});
+    EXPECT_EQ(r, 0) << c.what << (r >= testsupport::kKilledBy ? ": hung" : ": opened");
+    EXPECT_NE(FileType(c.path), FILETYPE_NONE) << c.what << " exists";
+  }
+
+  // a long line is cut at the line cap and its rest skipped
+  Put("long.txt", std::string(5000, 'a') + "\r\nnext\r\n" + std::string(300, 'b'));
+  int f = ReadFile(P("long.txt"), 1 << 20, 100);
+  std::vector<std::string> lines;
+  while (!Eof(f)) lines.push_back(ReadLine(f));
+  CloseFile(f);
+  EXPECT_EQ(lines, (std::vector<std::string>{std::string(100, 'a'), "next", std::string(100, 'b')}));
+
+  // a file larger than the byte cap is read as far as the cap
+  Put("big.txt", std::string(3000, 'x') + "\n" + std::string(3000, 'y') + "\n");
+  f = ReadFile(P("big.txt"), 4000, 10000);
+  lines.clear();
+  while (!Eof(f)) lines.push_back(ReadLine(f));
+  CloseFile(f);
+  EXPECT_EQ(lines, (std::vector<std::string>{std::string(3000, 'x'), std::string(999, 'y')}));
+
+  // a sparse file of 1 GiB with no line end: the default caps hold the memory
+  {
+    std::ofstream(dir / "huge.bin").close();
+    fs::resize_file(dir / "huge.bin", 1LL << 30);
+    f = ReadFile(P("huge.bin"));
+    ASSERT_NE(f, 0);
+    size_t total = 0, longest = 0, count = 0;
+    while (!Eof(f)) {
+      const size_t n = ReadLine(f).size();
+      total += n;
+      longest = std::max(longest, n);
+      ++count;
+    }
+    CloseFile(f);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(longest, kLineCap);
+    EXPECT_LE(total, static_cast<size_t>(kReadCap));
+  }
+}
+
+TEST_F(SaveTargets, FolderLockIsExclusiveBetweenProcesses) {
+  Put("scores.dat", "");
+  const int mine = LockFolder(P("scores.dat"));
+  ASSERT_NE(mine, 0);
+  // another process cannot have it while it is held, through a link neither
+  fs::create_symlink(dir / "scores.dat", dir / "other" / "link.dat");
+  EXPECT_EQ(testsupport::InChild([&] { return LockFolder(P("scores.dat"), 50) == 0 ? 0 : 1; }), 0);
+  EXPECT_EQ(testsupport::InChild([&] { return LockFolder(P("other/link.dat"), 50) == 0 ? 0 : 1; }), 0);
+  UnlockFolder(mine);
+  EXPECT_EQ(testsupport::InChild([&] { return LockFolder(P("scores.dat"), 50) != 0 ? 0 : 1; }), 0);
 }
 
 }  // namespace

@@ -74,8 +74,11 @@ TEST(TextTest, StringOperations) {
 }
 
 TEST(TextTest, NumberParsing) {
+  constexpr int kIntMax = std::numeric_limits<int>::max(), kIntMin = std::numeric_limits<int>::min();
+  constexpr std::int64_t kLongMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kLongMin = std::numeric_limits<std::int64_t>::min();
   struct Case {
-    const char* text;
+    std::string text;
     int asInt;
     std::int64_t asLong;
   } cases[] = {
@@ -97,13 +100,28 @@ TEST(TextTest, NumberParsing) {
       {"1 2", 1, 1},
       {"3.9", 3, 3},
       {"2147483647", 2147483647, 2147483647},
-      {"2147483648", -2147483647 - 1, 2147483648LL},
-      {"-2147483648", -2147483647 - 1, -2147483648LL},
-      {"4294967297", 1, 4294967297LL},
-      {"$FFFFFFFF", -1, 4294967295LL},
-      {"9223372036854775807", -1, 9223372036854775807LL},
-      {"9223372036854775808", 0, std::numeric_limits<std::int64_t>::min()},
-      {"99999999999999999999999", -159383553, 200376420520689663LL},
+      // beyond the range every base saturates alike, at the sign's own limit
+      {"2147483648", kIntMax, 2147483648LL},
+      {"-2147483648", kIntMin, -2147483648LL},
+      {"-2147483649", kIntMin, -2147483649LL},
+      {"4294967297", kIntMax, 4294967297LL},
+      {"$7FFFFFFF", kIntMax, 2147483647},
+      {"$80000000", kIntMax, 2147483648LL},
+      {"-$80000000", kIntMin, -2147483648LL},
+      {"$FFFFFFFF", kIntMax, 4294967295LL},
+      {"%11111111111111111111111111111111", kIntMax, 4294967295LL},
+      {"9223372036854775807", kIntMax, kLongMax},
+      {"9223372036854775808", kIntMax, kLongMax},
+      {"-9223372036854775808", kIntMin, kLongMin},
+      {"-9223372036854775809", kIntMin, kLongMin},
+      {"99999999999999999999999", kIntMax, kLongMax},
+      {"$FFFFFFFFFFFFFFFF", kIntMax, kLongMax},
+      {"$FFFFFFFFFFFFFFFFFF", kIntMax, kLongMax},
+      {"-$FFFFFFFFFFFFFFFFFF", kIntMin, kLongMin},
+      {"-$8000000000000000", kIntMin, kLongMin},
+      {"%" + std::string(70, '1'), kIntMax, kLongMax},
+      {"-%" + std::string(70, '1') + "2", kIntMin, kLongMin},
+      {"$" + std::string(40, '0') + "1F", 31, 31},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ToInt(c.text), c.asInt) << '"' << c.text << '"';

@@ -274,6 +274,7 @@ TEST_F(ScoreFile, FailedWriteKeepsTheOldFile) {
     SCOPED_TRACE(f == Failure::TempNameTaken ? "temp name taken" : "file size limit");
     ResetRecords();
     WriteRaw(old);
+    LoadScores();
     for (int i = 0; i < 200; ++i) Highscores.AddLast(Make({i, "Player " + std::to_string(i), 0, i, 0, 1, 0, 0, {}}));
 
     if (f == Failure::TempNameTaken) {
@@ -295,7 +296,7 @@ TEST_F(ScoreFile, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(ReadRaw(), old);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"scores.dat"});
     // the list is still whole for a later try
-    EXPECT_EQ(Highscores.Count(), 200);
+    EXPECT_EQ(Highscores.Count(), 201);
   }
 }
 

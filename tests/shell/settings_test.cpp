@@ -121,17 +121,21 @@ const ReadCase kReadCases[] = {
        EXPECT_EQ(KeyV[100], 0);
        EXPECT_EQ(KeyV[5], 39);
      }},
-    {"KeyCodeOutOfRange", "Key=10,500\r\nKey=11,99999999999\r\n",
+    // codes and volumes are stored as read; only an overflowing number is held at the limit
+    {"KeyCodesStoredAsRead", "Key=10,500\r\nKey=11,99999999999\r\nKey=12,-$FFFFFFFFFF\r\nKey=13,%1\r\n",
      [] {
-       EXPECT_EQ(KeyV[10], 90);
-       EXPECT_EQ(KeyV[11], 88);
+       EXPECT_EQ(KeyV[10], 500);
+       EXPECT_EQ(KeyV[11], 2147483647);
+       EXPECT_EQ(KeyV[12], 2147483647);
+       EXPECT_EQ(KeyV[13], 1);
      }},
-    {"VolumesClamped", "Master = 250\r\nSound = -30\r\nMusic = 99999999999\r\n",
+    {"VolumesStoredAsRead", "Master = 250\r\nSound = -30\r\nMusic = 99999999999\r\n",
      [] {
-       EXPECT_EQ(Options[11], 100);
+       EXPECT_EQ(Options[11], 250);
        EXPECT_EQ(Options[12], 30);
-       EXPECT_EQ(Options[13], 100);
+       EXPECT_EQ(Options[13], 2147483647);
      }},
+    {"MostNegativeVolume", "Master = -2147483648\r\n", [] { EXPECT_EQ(Options[11], 2147483647); }},
     {"VolumesNoNumber", "Master = loud\r\n", [] { EXPECT_EQ(Options[11], 0); }},
     {"CommentLinesIgnored", "; AudioDriver = Null\r\n;Width=1\r\n[Graphics]\r\n\r\nnonsense\r\n",
      [] {
