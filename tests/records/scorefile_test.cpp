@@ -12,11 +12,13 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/tables.h"
 #include "platform/files.h"
 #include "records/records.h"
+#include "tests/support/as_user.h"
 
 namespace {
 
@@ -264,6 +266,128 @@ TEST_F(ScoreFile, ReloadKeepsRecordsMadeDuringTheRun) {
   ResetRecords();
   LoadScores();
   EXPECT_EQ(Highscores.Count(), 3);
+}
+
+TEST_F(ScoreFile, SaveThenReloadGivesEachRecordOnce) {
+  WriteRaw("5|Ann|0|100|0|1|0|0\r\n0\r\n");
+  LoadScores();
+  Highscores.AddLast(Make({9, "New", 0, 300, 0, 1, 0, 0, {}}));
+  SaveScores();  // a save after a finished game
+  LoadScores();  // then the display mode applied again
+  SaveScores();
+  ExpectList({{9, "New", 0, 300, 0, 1, 0, 0, {}}, {5, "Ann", 0, 100, 0, 1, 0, 0, {}}});
+  EXPECT_EQ(ReadRaw(), "9|New|0|300|0|1|0|0\r\n" + std::string("0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0") +
+                           "\r\n5|Ann|0|100|0|1|0|0\r\n0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0\r\n");
+}
+
+// Records the file gained from elsewhere since this copy read it are kept;
+// records this copy removed stay removed, twins included.
+TEST_F(ScoreFile, SaveKeepsWhatTheFileGainedAndDropsWhatThisCopyRemoved) {
+  const std::string ann = "5|Ann|0|100|0|1|0|0\r\n0\r\n", bob = "6|Bob|0|200|0|1|0|0\r\n0\r\n";
+  WriteRaw(ann + ann + bob);
+  LoadScores();
+  ASSERT_EQ(Highscores.Count(), 3);
+  // the panel prunes one of the two equal Ann records and Bob
+  auto all = Highscores.ToVector();
+  Highscores.Remove(all[2]);  // Ann
+  Highscores.Remove(all[0]);  // Bob
+  // meanwhile another copy saved a game of its own
+  WriteRaw("7|Cy|0|300|0|1|0|0\r\n0\r\n" + ann + ann + bob);
+  SaveScores();
+  ExpectList({{7, "Cy", 0, 300, 0, 1, 0, 0, {}}, {5, "Ann", 0, 100, 0, 1, 0, 0, {}}});
+  ResetRecords();
+  LoadScores();
+  ExpectList({{7, "Cy", 0, 300, 0, 1, 0, 0, {}}, {5, "Ann", 0, 100, 0, 1, 0, 0, {}}});
+}
+
+// Two copies of the game on one game folder, each saving its games as they
+// end: every game of both reaches the file.
+TEST_F(ScoreFile, TwoProcessesSavingIntoOneFolderKeepEveryRecord) {
+  std::string old, zeros = "0";
+  for (int k = 2; k <= 30; ++k) zeros += "|0";
+  for (int i = 19; i >= 0; --i)  // newest first, as the writer keeps them
+    old += std::to_string(i) + "|Old " + std::to_string(i) + "|0|" + std::to_string(1000 + i) + "|0|1|0|0\r\n" + zeros + "\r\n";
+  WriteRaw(old);
+  int ready[2], go[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  auto copy = [&](int id) {
+    return [&, id] {
+      ResetRecords();
+      LoadScores();
+      char c = 1;
+      if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) return 2;
+      for (int g = 0; g < 5; ++g) {
+        Highscores.AddLast(Make({100 * id + g, "Copy " + std::to_string(id), 0, 5000 + 10 * g + id, 0, 1, 0, 0, {}}));
+        SortList(Highscores, true);
+        SaveScores();
+      }
+      return 0;
+    };
+  };
+  int results[2] = {-1, -1};
+  std::thread a([&] { results[0] = testsupport::InChild(copy(1)); });
+  std::thread b([&] { results[1] = testsupport::InChild(copy(2)); });
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(::write(go[1], "gg", 2), 2);  // both have read the file; now both save
+  a.join();
+  b.join();
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+  EXPECT_EQ(results[0], 0);
+  EXPECT_EQ(results[1], 0);
+
+  ResetRecords();
+  LoadScores();
+  auto got = Highscores.ToVector();
+  ASSERT_EQ(got.size(), 30u);
+  int mine[3] = {0, 0, 0};
+  for (const auto& r : got) {
+    if (r->Name == "Copy 1") ++mine[1];
+    if (r->Name == "Copy 2") ++mine[2];
+  }
+  EXPECT_EQ(mine[1], 5);
+  EXPECT_EQ(mine[2], 5);
+  EXPECT_EQ(ReadRaw().substr(ReadRaw().size() - old.size()), old) << "the old records, byte for byte";
+}
+
+// A file that exists but cannot be read is never replaced by a writer that
+// did not see it.
+TEST_F(ScoreFile, FileThatCannotBeReadIsLeftAlone) {
+  std::filesystem::permissions(dir_, std::filesystem::perms::all);
+  const std::string old = "5|Ann|0|100|0|1|0|0\r\n0\r\n6|Bob|0|200|0|1|0|0\r\n0\r\n";
+  struct Case {
+    const char* what;
+    bool pipe;
+  } cases[] = {{"mode 000, read by a non-root user", false}, {"named pipe", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(Path("scores.dat"));
+    if (c.pipe) {
+      ASSERT_EQ(::mkfifo(Path("scores.dat").c_str(), 0666), 0);
+    } else {
+      WriteRaw(old);
+      std::filesystem::permissions(Path("scores.dat"), std::filesystem::perms::none);
+    }
+    const int r = testsupport::InChild(
+        [] {
+          ResetRecords();
+          LoadScores();
+          Highscores.AddLast(Make({9, "New", 0, 300, 0, 1, 0, 0, {}}));
+          SaveScores();
+          return Highscores.Count() == 1 ? 0 : 1;
+        },
+        {true, -1, 10});
+    EXPECT_EQ(r, 0) << (r >= testsupport::kKilledBy ? "hung or crashed" : "the run's record was lost");
+    if (c.pipe) {
+      EXPECT_EQ(std::filesystem::status(Path("scores.dat")).type(), std::filesystem::file_type::fifo);
+    } else {
+      std::filesystem::permissions(Path("scores.dat"), std::filesystem::perms::owner_read);
+      EXPECT_EQ(ReadRaw(), old);
+    }
+    EXPECT_EQ(FileType(Path("scores.dat.tmp")), FILETYPE_NONE);
+  }
 }
 
 enum class Failure { TempNameTaken, FileSizeLimit };

@@ -5,6 +5,9 @@
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
 #include "shell_fixture.h"
+#include "tests/support/as_user.h"
+
+#include <sys/stat.h>
 
 using namespace shelltest;
 
@@ -58,6 +61,67 @@ TEST_F(SettingsRun, FrameSkipAndFullScreenAreWrittenBack) {
   expected.insert(expected.begin() + 5,
                   "ESS=1 ; This is a slow system, and things must run a wee bit slower for it.  Awww..");
   EXPECT_EQ(ReadBytes(tree.Files() + "Setup.ini"), Crlf(expected));
+}
+
+// Values the options overlay would never set are kept and written back as read.
+TEST_F(SettingsRun, OddValuesAreWrittenBackAsRead) {
+  WriteBytes(tree.Files() + "Setup.ini", "Master = 150\r\nMusic=-7\r\nKey=10,600\r\nKey=11,-$20\r\n");
+  Script script;
+  RunScripted(tree, script);
+  ASSERT_GE(script.exitFrame, 0);
+  std::vector<std::string> expected = ExpectedDefaults();
+  for (auto& l : expected) {
+    if (l == "Master = 50") l = "Master = 150";
+    if (l == "Music = 50") l = "Music = 7";
+    if (l == "Key=10,90") l = "Key=10,600";
+    if (l == "Key=11,88") l = "Key=11,32";
+  }
+  EXPECT_EQ(ReadBytes(tree.Files() + "Setup.ini"), Crlf(expected));
+}
+
+// A "Setup.ini" that exists but could not be read is never replaced by the
+// defaults of a run that did not see it.
+TEST_F(SettingsRun, FileThatCannotBeReadIsLeftAlone) {
+  namespace fs = std::filesystem;
+  for (const auto& e : fs::recursive_directory_iterator(tree.Root()))
+    if (!e.is_symlink()) fs::permissions(e.path(), fs::perms::all, fs::perm_options::add);
+  fs::permissions(tree.Root(), fs::perms::all, fs::perm_options::add);
+  const std::string ini = tree.Files() + "Setup.ini";
+  const std::string mine = "[Graphics]\r\nWidth=1024\r\nHeight=768\r\n\r\n[Audio]\r\nMaster = 77\r\n";
+  enum Kind { Mode000, Pipe, Folder };
+  struct Case {
+    const char* what;
+    Kind kind;
+  } cases[] = {{"mode 000, run by a non-root user", Mode000}, {"named pipe", Pipe}, {"folder", Folder}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(ini);
+    if (c.kind == Mode000) {
+      WriteBytes(ini, mine);
+      fs::permissions(ini, fs::perms::none);
+    } else if (c.kind == Pipe) {
+      ASSERT_EQ(::mkfifo(ini.c_str(), 0666), 0);
+    } else {
+      fs::create_directory(ini);
+    }
+    const int r = testsupport::InChild(
+        [&] {
+          FreshState();
+          headless::SetAudioDriverNames(kDrivers, {});
+          Script script;
+          RunScripted(tree, script);
+          return script.exitFrame >= 0 ? 0 : 1;
+        },
+        {true, -1, 60});
+    EXPECT_EQ(r, 0) << (r >= testsupport::kKilledBy ? "hung or crashed" : "never reached the exit screen");
+    if (c.kind == Mode000) {
+      fs::permissions(ini, fs::perms::owner_read);
+      EXPECT_EQ(ReadBytes(ini), mine);
+    } else {
+      EXPECT_EQ(fs::status(ini).type(), c.kind == Pipe ? fs::file_type::fifo : fs::file_type::directory);
+    }
+    EXPECT_FALSE(Exists(ini + ".tmp"));
+  }
 }
 
 // ---- the reader, one file per case ----------------------------------------
