@@ -19,6 +19,17 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Another package manager (an unattended upgrade, a software centre) may
+  # hold apt's locks for a while: wait for them instead of failing. Install
+  # waits by itself; update does not, so it is retried while a lock is busy.
+  for ((tries = 0; ; tries++)); do
+    if out=$(apt-get update -qq 2>&1); then break; fi
+    if ! grep -q 'lock' <<<"$out" || [ "$tries" -ge 120 ]; then
+      echo "$out" >&2
+      exit 1
+    fi
+    [ "$tries" -eq 0 ] && echo "Waiting for another package manager to finish..." >&2
+    sleep 5
+  done
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -1,6 +1,7 @@
 // Exit screen: save everything, thank the player, wait for an input, end.
 #include "framework/framework.h"
 #include "platform/app.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/files.h"
@@ -88,6 +89,7 @@ void Finish() {
     if (KeyDown(KEY_F4) && (KeyDown(KEY_LALT) || KeyDown(KEY_RALT))) done = true;
     else if (AppTerminate()) done = true;
     if (done) break;
+    Delay(1);  // the screen may stay open for long; do not burn a core
   }
 
   EndGraphics();

@@ -134,6 +134,8 @@ void SetCalendar(const std::string& date, const std::string& time) {
   clk.time = time;
 }
 int FrameCount() { return clk.frame; }
+
+int ClockNow() { return clk.now; }
 void AtFrame(int frame, std::function<void()> fn) { Insert(clk.atFrame, frame, std::move(fn)); }
 void AtTime(int ms, std::function<void()> fn) { Insert(clk.atTime, ms, std::move(fn)); }
 void OnFlip(std::function<void(int)> fn) {

@@ -27,6 +27,8 @@ int RunProgram(const std::string& dir, const std::function<int()>& body);
 // Reading MilliSecs() many times with nothing else happening also moves it on
 // (every 8th consecutive read advances 1 ms), so no busy wait can hang.
 void SetClock(int ms);
+// The virtual clock as it stands, read without the side effect of MilliSecs().
+int ClockNow();
 void AdvanceClock(int ms);
 // Virtual milliseconds one Flip costs, given the draws of the frame it shows.
 // Default: 0.

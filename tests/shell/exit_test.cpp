@@ -109,4 +109,33 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The wait sleeps between its polls (a screen left open must not spin a
+// core) yet still answers a key within a couple of milliseconds.
+TEST(ExitWaitPace, SleepsBetweenPollsAndStillAnswersAtOnce) {
+  FreshState();
+  TempTree tree;
+  int opened = -1, pressedAt = -1;
+  long polls = 0;
+  Script script;
+  script.onExit = [&](int frame) {
+    headless::AtFrame(frame, [&] {
+      opened = headless::ClockNow();
+      EveryQuery([&] {
+        ++polls;
+        // Only a sleep moves this clock: without one, give up after many queries.
+        if (headless::ClockNow() - opened < 300 && polls < 2000000) return true;
+        pressedAt = headless::ClockNow();
+        headless::PressKey(65);
+        return false;
+      });
+    });
+  };
+  EXPECT_EQ(RunScripted(tree, script), 0);
+  ASSERT_GE(opened, 0);
+  ASSERT_GE(pressedAt, 0);
+  int waited = pressedAt - opened;
+  EXPECT_GE(waited, 300) << "the wait never slept: " << polls << " queries in " << waited << " ms";
+  EXPECT_LE(headless::ClockNow() - pressedAt, 2) << "the key was answered late";
+}
+
 }  // namespace
