@@ -4,15 +4,17 @@
 #include <string>
 #include <vector>
 
-// Driver names in the audio layer's order: the software mixer on the default
-// output ("FreeAudio ..."), OpenAL devices once EnableOpenALAudio succeeded
-// ("OpenAL ..."), and "Null" (silent).
+// Driver names in the audio layer's order: "OpenAL Default" when OpenAL Soft
+// can open a device, the software mixer on the default output
+// ("FreeAudio ..."), the other OpenAL devices once EnableOpenALAudio
+// succeeded ("OpenAL ..."), and "Null" (silent).
 std::vector<std::string> AudioDrivers();
 bool AudioDriverExists(const std::string& name);  // ignores letter case
 // Selects a driver; false when unknown or it cannot start (then silent).
 bool SetAudioDriver(const std::string& name);
 std::string CurrentAudioDriver();
-// Adds the OpenAL devices to the driver list; once per run, same result later.
+// Makes the OpenAL drivers usable and adds the other OpenAL devices to the
+// list; once per run, same result later.
 bool EnableOpenALAudio();
 
 enum { SOUND_LOOP = 1 };

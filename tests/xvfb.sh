@@ -31,14 +31,17 @@ xvfb_stop() {
   fi
 }
 
-# game_start EXE FILES WORK: runs a fresh copy of the game in WORK (nothing is
-# written into the build tree) and waits for its window; sets GAME_PID and
+# game_start EXE FILES WORK [SETUP]: runs a fresh copy of the game in WORK
+# (nothing is written into the build tree), with the file SETUP as its
+# "Setup.ini" when given, and waits for its window; sets GAME_PID and
 # GAME_WINDOW. Returns 1 when the game ended or opened no window.
+# Audio is silent unless the caller chose ALSOFT_DRIVERS.
 game_start() {
   cp "$1" "$3/vorrelskorp"
   cp -r "$2" "$3/Files"
   rm -f "$3/Files/Setup.ini" "$3/Files/Debug.txt" "$3"/Files/*/scores.dat "$3"/Files/*/crash.dat "$3"/Files/*.png
-  SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  [ -n "${4:-}" ] && cp "$4" "$3/Files/Setup.ini"
+  SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
   export SDL_AUDIODRIVER ALSOFT_DRIVERS
   (cd "$3" && exec ./vorrelskorp) >"$3/game.log" 2>&1 &
   GAME_PID=$!

@@ -73,6 +73,11 @@ AudioCore& Core() {
   static AudioCore* core = [] {
     // Never destroyed: the mixer thread may still run while the process exits.
     auto* c = new AudioCore;
+    // OpenAL Soft's default device leads the list when it can be opened;
+    // EnableOpenALAudio adds the other devices.
+    std::vector<std::string> devices;
+    c->openALOk = AL_Probe(devices);
+    if (c->openALOk) c->drivers.push_back({"OpenAL Default", Kind::OpenAL, 0, ""});
     c->drivers.push_back({"FreeAudio", Kind::Mixer, 2048, ""});
     c->drivers.push_back({"FreeAudio SDL", Kind::Mixer, 1024, ""});
     c->drivers.push_back({"Null", Kind::Null, 0, ""});
@@ -266,20 +271,19 @@ bool EnableOpenALAudio() {
   if (a.openALTried) return a.openALOk;
   a.openALTried = true;
   std::vector<std::string> devices;
-  if (!AL_Probe(devices)) return false;
+  a.openALOk = AL_Probe(devices);
+  if (!a.openALOk) return false;
   // Listed before the silent driver, which stays last.
   std::vector<Driver> added;
-  added.push_back({"OpenAL Default", Kind::OpenAL, 0, ""});
+  if (FindDriver("OpenAL Default") < 0) added.push_back({"OpenAL Default", Kind::OpenAL, 0, ""});
   for (const std::string& dev : devices) {
     std::string name = "OpenAL " + dev;
-    if (FindDriver(name) < 0 && Upper(name) != Upper(added.front().name))
-      added.push_back({name, Kind::OpenAL, 0, dev});
+    if (FindDriver(name) < 0) added.push_back({name, Kind::OpenAL, 0, dev});
   }
   int nullAt = NullIndex();
   std::string currentName = CurrentAudioDriver();
   a.drivers.insert(a.drivers.begin() + nullAt, added.begin(), added.end());
   if (!currentName.empty()) a.current = FindDriver(currentName);
-  a.openALOk = true;
   return true;
 }
 

@@ -27,18 +27,12 @@ class MixerDriver : public ::testing::Test {
   void SetUp() override { ASSERT_EQ(CurrentAudioDriver(), "FreeAudio SDL"); }
 };
 
-TEST(AudioDrivers, MixerDriversThenSilenceWithNoOpenALYet) {
-  std::vector<std::string> names = AudioDrivers();
-  ASSERT_GE(names.size(), 3u);
-  EXPECT_EQ(names.back(), "Null");
-  // The settings' default choice looks for "FREE" and takes the last such name.
-  int free = 0;
-  for (const std::string& n : names) {
-    EXPECT_NE(n.substr(0, 6), "OpenAL") << "OpenAL is listed only once enabled";
-    if (n.substr(0, 9) == "FreeAudio") ++free;
-  }
-  EXPECT_EQ(free, 2);
+// OpenAL Soft's null backend opens, so its default device leads the list;
+// the settings' default choice still takes the last "FREE" name.
+TEST(AudioDrivers, OpenALFirstThenTheMixerDriversThenSilence) {
+  EXPECT_EQ(AudioDrivers(), (std::vector<std::string>{"OpenAL Default", "FreeAudio", "FreeAudio SDL", "Null"}));
   EXPECT_TRUE(AudioDriverExists("freeaudio sdl"));
+  EXPECT_TRUE(AudioDriverExists("openal default"));
   EXPECT_TRUE(AudioDriverExists("NULL"));
   EXPECT_FALSE(AudioDriverExists("FreeAudio Nowhere"));
   EXPECT_FALSE(AudioDriverExists(""));
@@ -177,6 +171,14 @@ TEST(NullDriver, ChannelsWorkAndNothingSounds) {
   SetChannelVolume(c, 0.5f);
   ResumeChannel(c);
   EXPECT_FALSE(ChannelPlaying(c));
+}
+
+// Run on their own, with an OpenAL Soft that has no backend to open.
+TEST(NoOpenAL, ListHoldsTheMixerDriversAndSilenceOnly) {
+  EXPECT_EQ(AudioDrivers(), (std::vector<std::string>{"FreeAudio", "FreeAudio SDL", "Null"}));
+  EXPECT_FALSE(EnableOpenALAudio());
+  EXPECT_FALSE(SetAudioDriver("OpenAL Default"));
+  EXPECT_EQ(CurrentAudioDriver(), "Null");
 }
 
 // Run on their own, with an SDL audio driver that cannot open.

@@ -29,7 +29,9 @@ std::vector<std::string> OpenALNames() {
 
 TEST(OpenAL, EnablingWorksOnceAndGivesTheSameResultLater) {
   std::vector<std::string> before = AudioDrivers();
-  EXPECT_TRUE(OpenALNames().empty());
+  // Before enabling, only the default device is listed, ahead of the mixer.
+  EXPECT_EQ(OpenALNames(), std::vector<std::string>{"OpenAL Default"});
+  EXPECT_EQ(before.front(), "OpenAL Default");
   bool first = EnableOpenALAudio();
   std::vector<std::string> after = AudioDrivers();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(EnableOpenALAudio(), first);
@@ -42,7 +44,8 @@ TEST(OpenAL, EnablingWorksOnceAndGivesTheSameResultLater) {
   std::vector<std::string> al = OpenALNames();
   ASSERT_FALSE(al.empty());
   EXPECT_EQ(al.front(), "OpenAL Default");
-  EXPECT_EQ(after.size(), before.size() + al.size());
+  EXPECT_EQ(after.front(), "OpenAL Default");
+  EXPECT_EQ(after.size(), before.size() + al.size() - 1);
   for (const std::string& n : al) EXPECT_TRUE(AudioDriverExists(n));
 }
 
