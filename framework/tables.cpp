@@ -23,9 +23,9 @@ int GCCount = 0;
 int mx = 0, my = 0, wx = 0, wy = 0;
 int mh1 = 0, mh2 = 0;
 
-std::string MainFont = "Comfortaa-Bold";
-std::string SubFont = "Play-Bold";
-std::string ThirdFont = "DejaVuSans-Bold";
+std::string MainFont = "RobotoCondensed-Bold";
+std::string SubFont = "LiberationSansNarrow-Bold";
+std::string ThirdFont = "DejaVuSansCondensed-Bold";
 std::array<int, 20> Font{};
 std::array<int, 100> Fontb{};
 int logo = 0, BrimmelLogo = 0;

@@ -39,9 +39,9 @@ extern int mx, my, wx, wy; // pointer this frame / previous frame, virtual units
 extern int mh1, mh2;       // mouse hits, taken by the options overlay each frame
 
 // ---- fonts and shared images ---------------------------------------------
-extern std::string MainFont;          // "Comfortaa-Bold"
-extern std::string SubFont;           // "Play-Bold"
-extern std::string ThirdFont;         // "DejaVuSans-Bold"
+extern std::string MainFont;          // "RobotoCondensed-Bold"
+extern std::string SubFont;           // "LiberationSansNarrow-Bold"
+extern std::string ThirdFont;         // "DejaVuSansCondensed-Bold"
 extern std::array<int, 20> Font;      // fixed roles, slots 1..13
 extern std::array<int, 100> Fontb;    // (family - 1) * 10 + step, families 1..3, steps 0..8
 extern int logo, BrimmelLogo;

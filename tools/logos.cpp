@@ -86,12 +86,12 @@ Image MakerLogo(const Output& out) {
   Fill(img, dot, Solid(Hex(0xE8FDFF)));
 
   // Name and line under it.
-  Mask name = Lettering(out, "Comfortaa-Bold.ttf", "Morvath", 64, 236, 136, 108, false);
+  Mask name = Lettering(out, "RobotoCondensed-Bold.ttf", "Morvath", 64, 236, 136, 108, false);
   Fill(img, Shift(Blur(Dilate(name, 3.f), 2.f), 2, 3), Solid(Grey(0.f, 0.7f)));
   Fill(img, Dilate(name, 2.5f), Solid(Hex(0x15172E)));
   Glow(img, Blur(name, 6.f), Solid(Hex(0xFF9E5E)), 0.6f);
   Fill(img, name, LinearY(60, Hex(0xFFF7D6), 108, Hex(0xFFB347)));
-  Mask sub = Lettering(out, "Play-Bold.ttf", "GAMES", 26, 200, 254, 146, true, 9.f);
+  Mask sub = Lettering(out, "LiberationSansNarrow-Bold.ttf", "GAMES", 26, 200, 254, 146, true, 9.f);
   Fill(img, Dilate(sub, 2.f), Solid(Hex(0x15172E, 0.9f)));
   Fill(img, sub, LinearY(126, Hex(0xBFF8FF), 146, Hex(0x5FD4E6)));
   Fill(img, R(Capsule({140, 158}, {370, 158}, 1.6f)), LinearY(150, Hex(0x5FD4E6), 160, Hex(0x5B7CFA)), 0.9f);
@@ -117,7 +117,7 @@ Image FrameworkLogo(const Output& out) {
   Glow(img, Blur(spark, 3.f), Solid(Hex(0xFFFFFF)), 0.9f);
   Fill(img, spark, Solid(Hex(0xFFFFFF)));
 
-  Mask name = Lettering(out, "Play-Bold.ttf", "Brimmel", 74, 196, 254, 110, true, 1.f);
+  Mask name = Lettering(out, "LiberationSansNarrow-Bold.ttf", "Brimmel", 74, 196, 254, 110, true, 1.f);
   Fill(img, Dilate(name, 2.5f), Solid(Hex(0x0B0A1C)));
   Glow(img, Blur(name, 5.f), Solid(Hex(0x9D8CFF)), 0.6f);
   Fill(img, name, [](float, float y) {
@@ -127,7 +127,7 @@ Image FrameworkLogo(const Output& out) {
     if (t < 0.56f) return Mix(Hex(0x8E7DF0), Hex(0x6A58D8), (t - 0.48f) / 0.08f);
     return Mix(Hex(0x8B7CF5), Hex(0xE6E0FF), (t - 0.56f) / 0.44f);
   });
-  Mask sub = Lettering(out, "DejaVuSans-Bold.ttf", "GAME FRAMEWORK", 15, 200, 256, 138, true, 3.f);
+  Mask sub = Lettering(out, "DejaVuSansCondensed-Bold.ttf", "GAME FRAMEWORK", 15, 200, 256, 138, true, 3.f);
   Fill(img, sub, Solid(Hex(0xFFD37A)));
   return img;
 }

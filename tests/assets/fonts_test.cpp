@@ -10,7 +10,8 @@ namespace {
 struct FontCase {
   const char* font;
   const char* licence;
-  const char* family;  // named in its licence text
+  const char* family;    // named in its licence text
+  const char* fullText;  // a line of the full licence, not only a reference to it
 };
 
 class ShippedFonts : public ::testing::TestWithParam<FontCase> {};
@@ -27,21 +28,17 @@ TEST_P(ShippedFonts, FontAndLicenceAreThere) {
   std::string lic = ReadFile(CommonDir() + c.licence, ok);
   ASSERT_TRUE(ok) << c.licence;
   EXPECT_NE(lic.find(c.family), std::string::npos) << c.licence;
-  EXPECT_NE(lic.find("icense"), std::string::npos) << c.licence;
+  EXPECT_NE(lic.find(c.fullText), std::string::npos) << c.licence;
 }
 
-INSTANTIATE_TEST_SUITE_P(Common, ShippedFonts,
-                         ::testing::Values(FontCase{"Comfortaa-Bold.ttf", "Comfortaa-LICENSE.txt", "Comfortaa"},
-                                           FontCase{"Play-Bold.ttf", "Play-LICENSE.txt", "Play"},
-                                           FontCase{"DejaVuSans-Bold.ttf", "DejaVuSans-LICENSE.txt", "DejaVu"}),
-                         [](const auto& info) { return CaseName(info.param.font); });
-
-TEST(ShippedFonts, ComfortaaCarriesTheFullOpenFontLicence) {
-  bool ok = false;
-  std::string lic = ReadFile(CommonDir() + "Comfortaa-LICENSE.txt", ok);
-  ASSERT_TRUE(ok);
-  EXPECT_NE(lic.find("SIL OPEN FONT LICENSE Version 1.1"), std::string::npos);
-  EXPECT_NE(lic.find("PERMISSION & CONDITIONS"), std::string::npos);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Common, ShippedFonts,
+    ::testing::Values(FontCase{"RobotoCondensed-Bold.ttf", "RobotoCondensed-LICENSE.txt", "Roboto",
+                               "TERMS AND CONDITIONS FOR USE, REPRODUCTION, AND DISTRIBUTION"},
+                      FontCase{"LiberationSansNarrow-Bold.ttf", "LiberationSansNarrow-LICENSE.txt", "LIBERATION",
+                               "TERMS AND CONDITIONS FOR COPYING, DISTRIBUTION AND MODIFICATION"},
+                      FontCase{"DejaVuSansCondensed-Bold.ttf", "DejaVuSansCondensed-LICENSE.txt", "DejaVu",
+                               "Permission is hereby granted, free of charge"}),
+    [](const auto& info) { return CaseName(info.param.font); });
 
 }  // namespace

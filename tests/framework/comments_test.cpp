@@ -160,7 +160,7 @@ TEST_F(OverlayTest, CommentsStackFourteenUnitsApart) {
 // Both overlays draw in the comment font whatever the screen left selected;
 // the popups also reset the drawing state, the comment lines only the scale.
 TEST_F(OverlayTest, OverlaysDrawInFontThreeFromAKnownState) {
-  const std::string path = std::string(TEST_FILES_DIR) + "/Common/Comfortaa-Bold.ttf";
+  const std::string path = std::string(TEST_FILES_DIR) + "/Common/RobotoCondensed-Bold.ttf";
   Font[3] = LoadImageFont(path, 16);
   const int other = LoadImageFont(path, 40);
   ASSERT_NE(Font[3], 0);

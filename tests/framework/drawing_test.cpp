@@ -52,7 +52,7 @@ TEST_F(DrawingTest, TextAlignsOnUnscaledSize) {
 
 TEST_F(DrawingTest, TextOfOddWidthDropsTheHalfUnit) {
   // Find a text of odd width so the halving truncates visibly.
-  const int font = LoadImageFont(std::string(TEST_FILES_DIR) + "/Common/Comfortaa-Bold.ttf", 23);
+  const int font = LoadImageFont(std::string(TEST_FILES_DIR) + "/Common/RobotoCondensed-Bold.ttf", 23);
   ASSERT_NE(font, 0);
   SetImageFont(font);
   std::string txt = "i";
@@ -122,7 +122,7 @@ TEST_F(DrawingTest, BlendCodesAndUnknownCodes) {
 }
 
 TEST_F(DrawingTest, ResetDrawRestoresDefaultsButNotTheFont) {
-  const int font = LoadImageFont(std::string(TEST_FILES_DIR) + "/Common/Comfortaa-Bold.ttf", 20);
+  const int font = LoadImageFont(std::string(TEST_FILES_DIR) + "/Common/RobotoCondensed-Bold.ttf", 20);
   ASSERT_NE(font, 0);
   SetImageFont(font);
   SetRotation(33);
@@ -291,7 +291,7 @@ TEST_F(DrawingTest, Cls3dZeroesKindsOneToTenOnly) {
 }
 
 TEST_F(DrawingTest, UseFontClampsFamilyAndStep) {
-  const std::string path = std::string(TEST_FILES_DIR) + "/Common/Comfortaa-Bold.ttf";
+  const std::string path = std::string(TEST_FILES_DIR) + "/Common/RobotoCondensed-Bold.ttf";
   for (int slot : {0, 4, 10, 14, 24, 28}) {
     Fontb[slot] = LoadImageFont(path, 10 + slot);
     ASSERT_NE(Fontb[slot], 0);

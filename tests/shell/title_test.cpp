@@ -40,7 +40,7 @@ TEST_F(Title, FirstFrameAfterLoading) {
     seen.clock = headless::Display().open ? MilliSecs() : -1;
     seen.texts = true;
     for (const char* t : {"Click Here to Start", "Less", "Normal", "More", "Vorrel", "Skorp",
-                          "Hit [Tab] for settings", "A Game by Morvath", "Font : Comfortaa by Johan Aakerlund",
+                          "Hit [Tab] for settings", "A Game by Morvath", "Font : Roboto Condensed by Google",
                           "Sound Effects by Morvath"})
       seen.texts = seen.texts && LastFrameHasText(t);
     // narrow window: 416 wide panel, 13 units a frame; first frame slidein 1
