@@ -46,6 +46,7 @@ bool IsCredit(const DrawRecord& d) {
 
 struct Size {
   int width, height;
+  friend void PrintTo(const Size& s, std::ostream* os) { *os << s.width << " x " << s.height; }
 };
 
 class TextFit : public ::testing::TestWithParam<Size> {
