@@ -10,9 +10,6 @@
 #include "platform/font.h"
 #include "platform/text.h"
 
-List<ment> comments;
-List<ore> scoreget;
-
 namespace {
 
 // Truncates toward zero; out-of-range values are pinned instead of undefined.

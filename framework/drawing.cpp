@@ -8,9 +8,6 @@
 #include "platform/font.h"
 #include "platform/image.h"
 
-std::array<int, 20> DrawMax = {0, 50000, 50000};
-std::array<int, 20> DrawCount = {};
-
 namespace {
 
 bool KindInRange(int kind) { return kind >= 0 && kind < static_cast<int>(DrawCount.size()); }

@@ -14,10 +14,31 @@
 inline constexpr float SizeOmitted = -37171648.0f;
 inline constexpr float AlphaOmitted = 37171648.0f;
 
-// Sprite budget per kind (1 sprites, 2 glow passes, 3 particles); 20 slots.
-// Kinds 1 and 2 start at 50000 and kind 3 at 0 until the engine test runs.
-extern std::array<int, 20> DrawMax;
-extern std::array<int, 20> DrawCount;
+// The framework's own state, with its start values; the names below refer to
+// its members. ResetFrameworkState puts it back.
+struct FrameworkState {
+  // Sprite budget per kind (1 sprites, 2 glow passes, 3 particles); 20 slots.
+  // Kinds 1 and 2 start at 50000 and kind 3 at 0 until the engine test runs.
+  std::array<int, 20> DrawMax = {0, 50000, 50000};
+  std::array<int, 20> DrawCount{};
+  // 0..4 music voices, 5..19 kept for music, 20..255 effects in rotation,
+  // 256 the start-up jingle.
+  std::array<int, 260> Channel{};
+  // Effect n (1..200) loaded from "NNN.wav"; 0 = none.
+  std::array<int, 201> sfx{};
+  // Effect slot used last; the first effect plays in slot 21.
+  int LChan = 20;
+  // The channel of PlayMusic, outside the pool.
+  int MusicChannel = 0;
+};
+extern FrameworkState frameworkState;
+
+inline auto& DrawMax = frameworkState.DrawMax;
+inline auto& DrawCount = frameworkState.DrawCount;
+inline auto& Channel = frameworkState.Channel;
+inline auto& sfx = frameworkState.sfx;
+inline auto& LChan = frameworkState.LChan;
+inline auto& MusicChannel = frameworkState.MusicChannel;
 
 // halign/valign: 1 centre, 2 right/bottom, anything else left/top.
 int Text(int x, int y, const std::string& txt, int halign = 0, int valign = 0);
@@ -77,16 +98,6 @@ std::string KeyName(int code);
 
 // ---- sound effects and channel pool -------------------------------------------
 
-// 0..4 music voices, 5..19 kept for music, 20..255 effects in rotation,
-// 256 the start-up jingle.
-extern std::array<int, 260> Channel;
-// Effect n (1..200) loaded from "NNN.wav"; 0 = none.
-extern std::array<int, 201> sfx;
-// Effect slot used last; the first effect plays in slot 21.
-extern int LChan;
-// The channel of PlayMusic, outside the pool.
-extern int MusicChannel;
-
 // category% x master% / 100 / 100 x factor, clamped to 0..1.
 float VolumeRule(int category, int master, float factor);
 // Advances LChan (256 wraps to 20), stops a still-sounding channel there and
@@ -111,6 +122,7 @@ struct ore : Object {
   int r = 0, g = 0, b = 0;
 };
 
+// Part of the framework's state; ResetFrameworkState empties them.
 extern List<ment> comments;
 extern List<ore> scoreget;
 
@@ -166,6 +178,7 @@ std::string MonthName(int month, int style);
 
 // ---- tests ---------------------------------------------------------------------
 
-// Tests only: the framework's own globals back to their load-time values
-// (budget, channel pool, rotation index, comment and popup lists).
+// The framework's state and the shared tables back to their start values
+// (budget, channel pool, rotation index, comment and popup lists, every
+// table of framework/tables.h). The frame hooks stay as wired.
 void ResetFrameworkState();

@@ -6,11 +6,6 @@
 #include "framework/tables.h"
 #include "platform/audio.h"
 
-std::array<int, 260> Channel = {};
-std::array<int, 201> sfx = {};
-int LChan = 20;
-int MusicChannel = 0;
-
 float VolumeRule(int category, int master, float factor) {
   // The settings file may hold any numbers: multiply in 64 bits and clamp.
   const std::int64_t product = static_cast<std::int64_t>(category) * master;

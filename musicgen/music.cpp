@@ -1,6 +1,5 @@
-// Music player state, the instrument bank and the song-rule reader. The
-// pattern generator and the row sequencer are not in yet: a started song
-// counts its rows on time but sounds no note.
+// Music player: where its state lives, the instrument bank and the song-rule
+// reader. A started song counts its rows on time and sounds no note.
 #include "framework/framework.h"
 #include "musicgen/musicgen.h"
 #include "platform/audio.h"
@@ -9,26 +8,9 @@
 #include "platform/random.h"
 #include "platform/text.h"
 
-std::array<int, 50> QelM_inst{};
-std::array<float, 1300> QelM_Pattern{};
-std::array<int, 5> QelM_PatternUse{};
-std::array<int, 5> QelM_PatternHave{};
-std::array<int, 20> QelM_Mute{};
-std::array<int, 20> QelM_MuteAhead{};
-std::array<int, 20> QelM_MuteAheadGo{};
-std::array<std::string, 5000> QelM_Set;
-std::array<int, 5> QelM_Many{};
-std::array<int, 5> QelM_Stretch{};
+MusicState musicState;
 
-int QelM_SongSeed = 0;
-int QelM_Tempo = 0;
-int QelM_BeatAt = 0;
-int QelM_Playing = 0;
-float QelM_StereoSeperation = 0.0f;
-int QelM_RowAt = 0;
-int QelM_PatternAt = 0;
-int QelM_SongAt = 0;
-std::string QelM_Chord;
+void ResetMusicState() { musicState = {}; }
 
 namespace {
 

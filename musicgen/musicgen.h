@@ -3,28 +3,56 @@
 #include <array>
 #include <string>
 
-// Instrument bank: 1-8 drums A, 11-18 drums B, 21-28 bass, 31-38 lead,
-// 41-48 accompaniment (sound handles, 0 none).
-extern std::array<int, 50> QelM_inst;
-extern std::array<float, 1300> QelM_Pattern;  // channel * 70 + row
-extern std::array<int, 5> QelM_PatternUse;    // 1 bass, 2 lead, 3 accompaniment
-extern std::array<int, 5> QelM_PatternHave;   // highest sample number found
-extern std::array<int, 20> QelM_Mute;
-extern std::array<int, 20> QelM_MuteAhead;
-extern std::array<int, 20> QelM_MuteAheadGo;
-extern std::array<std::string, 5000> QelM_Set;  // section * 1000 + line
-extern std::array<int, 5> QelM_Many;            // lines per section
-extern std::array<int, 5> QelM_Stretch;         // stretch mode per section
+// The music player's state, with its start values; the QelM_ names refer to
+// its members.
+struct MusicState {
+  // Instrument bank: 1-8 drums A, 11-18 drums B, 21-28 bass, 31-38 lead,
+  // 41-48 accompaniment (sound handles, 0 none).
+  std::array<int, 50> QelM_inst{};
+  std::array<float, 1300> QelM_Pattern{};  // channel * 70 + row
+  std::array<int, 5> QelM_PatternUse{};    // 1 bass, 2 lead, 3 accompaniment
+  std::array<int, 5> QelM_PatternHave{};   // highest sample number found
+  std::array<int, 20> QelM_Mute{};
+  std::array<int, 20> QelM_MuteAhead{};
+  std::array<int, 20> QelM_MuteAheadGo{};
+  std::array<std::string, 5000> QelM_Set;  // section * 1000 + line
+  std::array<int, 5> QelM_Many{};          // lines per section
+  std::array<int, 5> QelM_Stretch{};       // stretch mode per section
 
-extern int QelM_SongSeed;
-extern int QelM_Tempo;    // ms per row
-extern int QelM_BeatAt;   // clock time the next row is due
-extern int QelM_Playing;  // 1 while a song plays
-extern float QelM_StereoSeperation;
-extern int QelM_RowAt;      // 0..63, -1 before a song's first row
-extern int QelM_PatternAt;  // -1 before a song's first pattern
-extern int QelM_SongAt;     // patterns begun less one
-extern std::string QelM_Chord;
+  int QelM_SongSeed = 0;
+  int QelM_Tempo = 0;    // ms per row
+  int QelM_BeatAt = 0;   // clock time the next row is due
+  int QelM_Playing = 0;  // 1 while a song plays
+  float QelM_StereoSeperation = 0.0f;
+  int QelM_RowAt = 0;      // 0..63, -1 before a song's first row
+  int QelM_PatternAt = 0;  // -1 before a song's first pattern
+  int QelM_SongAt = 0;     // patterns begun less one
+  std::string QelM_Chord;
+};
+extern MusicState musicState;
+
+inline auto& QelM_inst = musicState.QelM_inst;
+inline auto& QelM_Pattern = musicState.QelM_Pattern;
+inline auto& QelM_PatternUse = musicState.QelM_PatternUse;
+inline auto& QelM_PatternHave = musicState.QelM_PatternHave;
+inline auto& QelM_Mute = musicState.QelM_Mute;
+inline auto& QelM_MuteAhead = musicState.QelM_MuteAhead;
+inline auto& QelM_MuteAheadGo = musicState.QelM_MuteAheadGo;
+inline auto& QelM_Set = musicState.QelM_Set;
+inline auto& QelM_Many = musicState.QelM_Many;
+inline auto& QelM_Stretch = musicState.QelM_Stretch;
+inline auto& QelM_SongSeed = musicState.QelM_SongSeed;
+inline auto& QelM_Tempo = musicState.QelM_Tempo;
+inline auto& QelM_BeatAt = musicState.QelM_BeatAt;
+inline auto& QelM_Playing = musicState.QelM_Playing;
+inline auto& QelM_StereoSeperation = musicState.QelM_StereoSeperation;
+inline auto& QelM_RowAt = musicState.QelM_RowAt;
+inline auto& QelM_PatternAt = musicState.QelM_PatternAt;
+inline auto& QelM_SongAt = musicState.QelM_SongAt;
+inline auto& QelM_Chord = musicState.QelM_Chord;
+
+// The music state back to its start values: no song, an empty bank.
+void ResetMusicState();
 
 // Loads the bank from "music/" of the current folder. Always 0.
 int QelM_Load();

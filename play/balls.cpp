@@ -8,7 +8,7 @@
 
 namespace {
 void LeaveParticle(const ll& bl, float alphaBefore) {
-  tay = std::make_shared<il>();
+  auto tay = std::make_shared<il>();
   tay->x = bl.x + 4.0f;
   tay->y = bl.y + 4.0f;
   tay->c = bl.c;
@@ -23,7 +23,6 @@ void LeaveParticle(const ll& bl, float alphaBefore) {
 void BallsPass() {
   Blend(1);
   balls.Each([](const std::shared_ptr<ll>& bl) {
-    ba = bl;
     bl->x = bl->x + bl->gx;
     bl->y = bl->y + bl->gy;
     bl->t = 1 - bl->t;
@@ -42,7 +41,6 @@ void BallsPass() {
 void TrailsPass() {
   Blend(3);
   tails.Each([](const std::shared_ptr<il>& p) {
-    tay = p;
     col(p->c, p->alp);
     p->alp = p->alp - 0.0025f;
     p->x = static_cast<float>(p->x + p->gx * 2.0);

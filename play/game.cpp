@@ -58,7 +58,7 @@ void EndPhase(const GameState& gs) {
   Delay(1500);
   InGame = 0;
   GetPlayerName();
-  High = std::make_shared<Scores>();
+  auto High = std::make_shared<Scores>();
   High->Score = static_cast<std::int64_t>(score);
   High->Timestamp = Timestamp("");
   High->Badges = Mybadges;

@@ -55,7 +55,7 @@ void FloorPull(le& h) {
 void Capture(GameState& gs, le& h, const std::shared_ptr<ll>& bl, float d) {
   float radius = h.size * 1.4f;
   if (!(radius >= 12)) radius = 12;
-  col(bl->c, 1);
+  const Rgb paint = col(bl->c, 1);
   if (!(d < radius) || h.dead != 0) return;
   if (h.c != bl->c) {
     if (bl->th == 0) {
@@ -64,7 +64,7 @@ void Capture(GameState& gs, le& h, const std::shared_ptr<ll>& bl, float d) {
       FloorPull(h);
     } else if (bl->th == 1) {
       bl->combo = bl->combo + 1;
-      Gimme(bl->combo * 2, static_cast<int>(bl->x), static_cast<int>(bl->y), r, g, b);
+      Gimme(bl->combo * 2, static_cast<int>(bl->x), static_cast<int>(bl->y), paint.r, paint.g, paint.b);
       gs.carry = bl->combo;
       h.size = h.size - 0.95f;
       h.vorr = h.vorr - 0.035f;
@@ -72,7 +72,7 @@ void Capture(GameState& gs, le& h, const std::shared_ptr<ll>& bl, float d) {
     }
   } else {
     bl->combo = bl->combo + 10;
-    Gimme(bl->combo * 5, static_cast<int>(bl->x), static_cast<int>(bl->y), r, g, b);
+    Gimme(bl->combo * 5, static_cast<int>(bl->x), static_cast<int>(bl->y), paint.r, paint.g, paint.b);
     gs.carry = bl->combo;
     gs.caught = 1;
     ListRemove(balls, bl);
@@ -88,7 +88,7 @@ void Burst(const GameState& gs, le& h) {
   const float rate2 = static_cast<float>(Rnd(0.7f, 1.3f));
   PlaySFX(2, rate2, 1, 0);
   for (int k = 1; k <= count; ++k) {
-    ba = std::make_shared<ll>();
+    auto ba = std::make_shared<ll>();
     const double a = k * 360 / count;
     ba->x = static_cast<float>(h.x + Sin(a) * h.size);
     ba->y = static_cast<float>(h.y - Cos(a) * h.size);
@@ -121,7 +121,6 @@ void HoleTurn(GameState& gs, const std::shared_ptr<le>& hp) {
   gs.carry = 1;
 
   balls.Each([&](const std::shared_ptr<ll>& bl) {
-    ba = bl;
     const double ex = static_cast<double>(bl->x) - h.x, ey = static_cast<double>(bl->y) - h.y;
     const float d = static_cast<float>(Sqr(ex * ex + ey * ey));
     PullAndCap(gs, h, *bl, d);
@@ -150,14 +149,12 @@ void HoleTurn(GameState& gs, const std::shared_ptr<le>& hp) {
 
 void HolesPass(GameState& gs) {
   holes.Each([&gs](const std::shared_ptr<le>& h) {
-    ho = h;
     HoleTurn(gs, h);
   });
 }
 
 void GlowPass() {
   holes.Each([](const std::shared_ptr<le>& h) {
-    ho = h;
     col(h->c, 1);
     const float s = HoleScale(*h);
     SetSize(s);

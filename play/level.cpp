@@ -36,7 +36,7 @@ int NewGroup(int round, int seed) {
   }
 
   for (int n = 1; n <= 4 * k; ++n) {
-    ho = std::make_shared<le>();
+    auto ho = std::make_shared<le>();
     ho->x = static_cast<float>(Rand(100, VScrw - 100));
     ho->y = static_cast<float>(Rand(100, VScrh - 100));
     ho->vorr = static_cast<float>(Rnd(2, 2.5));

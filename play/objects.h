@@ -1,6 +1,5 @@
 // Record types of the playing field and the five lists that own them.
 #pragma once
-#include <memory>
 
 #include "platform/list.h"
 
@@ -55,16 +54,10 @@ struct ter : Object {
   int hold = 0;  // set to 3, never read
 };
 
-// The lists live for the whole run; the game set-up empties them.
+// The lists live for the whole run; the game set-up empties them, and so
+// does ResetPlayState.
 extern List<ar> stars;
 extern List<il> tails;
 extern List<ll> balls;
 extern List<le> holes;
 extern List<ter> shooters;
-
-// Current element of each kind while a pass makes or visits it.
-extern std::shared_ptr<ar> st;
-extern std::shared_ptr<il> tay;
-extern std::shared_ptr<ll> ba;
-extern std::shared_ptr<le> ho;
-extern std::shared_ptr<ter> shoo;

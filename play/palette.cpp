@@ -6,25 +6,19 @@
 #include "play/play.h"
 
 namespace {
-struct Rgb {
-  int r, g, b;
-};
 constexpr Rgb Palette[10] = {
     {0, 0, 0},        {255, 80, 80},  {255, 180, 80}, {255, 255, 80}, {80, 255, 80},
     {80, 180, 255},   {80, 80, 255},  {180, 80, 255}, {255, 80, 180}, {180, 180, 180},
 };
 }  // namespace
 
-int col(int c, float alpha) {
-  if (c < 1 || c > 9) return 0;
+Rgb col(int c, float alpha) {
+  if (c < 1 || c > 9) return {};
   const Rgb& p = Palette[c];
   SetColor(p.r, p.g, p.b);
   // the platform clamps; balls and trails rely on that for alpha outside 0..1
   SetAlpha(alpha);
-  r = p.r;
-  g = p.g;
-  b = p.b;
-  return 0;
+  return p;
 }
 
 int LoadGame() {

@@ -4,17 +4,34 @@
 
 #include "play/objects.h"
 
-// Components of the colour that col chose last.
-extern int r, g, b;
-// Set once the round's shot bonus has been paid; NewGroup clears it.
-extern int didbonus;
+// The game's state outside the running loop, with its start values.
+struct PlayState {
+  // Set once the round's shot bonus has been paid; NewGroup clears it.
+  int didbonus = 0;
+  // Game image handles (0 = not loaded), replaced by every LoadGame.
+  int spike = 0, ball = 0, ball2 = 0, shooter = 0, arc = 0, hole = 0, holeglow = 0, star = 0;
+};
+extern PlayState playState;
 
-// Game image handles (0 = not loaded), replaced by every LoadGame.
-extern int spike, ball, ball2, shooter, arc, hole, holeglow, star;
+inline auto& didbonus = playState.didbonus;
+inline auto& spike = playState.spike;
+inline auto& ball = playState.ball;
+inline auto& ball2 = playState.ball2;
+inline auto& shooter = playState.shooter;
+inline auto& arc = playState.arc;
+inline auto& hole = playState.hole;
+inline auto& holeglow = playState.holeglow;
+inline auto& star = playState.star;
 
-// Palette 1..9: sets colour and alpha (unclamped) and leaves the components
-// in r, g, b. Any other index changes nothing. Always 0.
-int col(int c, float alpha);
+// The play state and the play lists back to their start values.
+void ResetPlayState();
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+// Palette 1..9: sets colour and alpha (unclamped) and returns the colour.
+// Any other index changes nothing and returns black.
+Rgb col(int c, float alpha);
 
 // The game's assets: engine test AimFor(60, 0), the music's instrument bank
 // (QelM_Load), then the eight game images. Called by ChangeRes. Always 0.

@@ -18,7 +18,7 @@ void MakeShooters() {
   const float w = static_cast<float>(VScrw), h = static_cast<float>(VScrh);
   const Corner corners[4] = {{1, 40, 40}, {4, w - 40, 40}, {5, 40, h - 40}, {7, w - 40, h - 40}};
   for (int i = 0; i < 4; ++i) {
-    shoo = std::make_shared<ter>();
+    auto shoo = std::make_shared<ter>();
     shoo->n = i + 1;
     shoo->c = corners[i].c;
     shoo->x = corners[i].x;
@@ -56,7 +56,7 @@ void TitlePass(GameState& gs) {
 
 namespace {
 void FireBall(const ter& s) {
-  ba = std::make_shared<ll>();
+  auto ba = std::make_shared<ll>();
   ba->x = s.x - 2.0f;
   ba->y = s.y - 2.0f;
   ba->c = s.c;
@@ -74,7 +74,6 @@ void FireBall(const ter& s) {
 void ShootersPass(GameState& gs) {
   SetSize(1);
   shooters.Each([&gs](const std::shared_ptr<ter>& s) {
-    shoo = s;
     col(s->c, 1);
     SetRot(s->ang);
     const int dx = static_cast<int>(std::fabs(static_cast<double>(mx) - s->x));

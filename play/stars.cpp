@@ -10,7 +10,7 @@ void MakeStars() {
   ClearList(stars);
   float d = 0.3f;
   for (int n = 1; n <= 100; ++n) {
-    st = std::make_shared<ar>();
+    auto st = std::make_shared<ar>();
     st->x = static_cast<float>(Rnd(-50, VScrw + 50));
     st->y = static_cast<float>(Rnd(-50, VScrh + 50));
     d = d + 0.015f;
@@ -27,7 +27,6 @@ void StarPass() {
   ResetDraw();
   Blend(3);
   stars.Each([](const std::shared_ptr<ar>& s) {
-    st = s;
     s->x = s->x - s->s / 8.0f;
     s->r = s->r + s->rg;
     SetRot(s->r);

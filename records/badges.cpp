@@ -14,7 +14,6 @@ int SetFlag(int flags, int n, int v) {
   return (flags & (mask - bit)) + (v ? bit : 0);
 }
 
-// For now only the bit; the comment line and the badge sound come later.
 int GiveBadge(int n) {
   if (n < 1 || n >= static_cast<int>(BadgeT.size())) return 0;
   Mybadges = SetFlag(Mybadges, n, 1);

@@ -1,4 +1,5 @@
-// Name entry after a game. For now the name stays as it was, with no screen.
+// Name entry after a game: the name the player typed last stays, "Player"
+// when there is none.
 #include "framework/tables.h"
 #include "platform/clock.h"
 #include "platform/random.h"

@@ -1,13 +1,8 @@
-// Score-history panel of the title screen. For now it keeps its state and the
-// best-records table up to date and draws nothing.
+// Score-history panel of the title screen: its selection state and the
+// best-records table of the chosen mode.
 #include <algorithm>
 
 #include "records/records.h"
-
-int HoldMe = 0;
-int fscroll = 0;
-int GetTheLastOne = 0;
-std::shared_ptr<Scores> drawscore;
 
 int Graph(int slide, int mode, int level, int flags) {
   (void)slide;

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/list.h"
 
@@ -24,14 +26,42 @@ struct Scores : Object {
   int Compare(const Object& other) const override;
 };
 
-// Every record of the run, newest first after each change.
+// Every record of the run, newest first after each change. ResetRecords empties it.
 extern List<Scores> Highscores;
-// The score panel's best records (slots 1..25).
-extern std::array<std::shared_ptr<Scores>, 50> HighTable;
-// Badge titles by badge number 1..16 (slot 0 unused); all empty in this game.
-extern std::array<std::string, 17> BadgeT;
-// Scratch reference of whatever operation is visiting a record.
-extern std::shared_ptr<Scores> High;
+
+// The rest of the records' state, with its start values.
+struct RecordsState {
+  // The score panel's best records (slots 1..25).
+  std::array<std::shared_ptr<Scores>, 50> HighTable;
+  // Badge titles by badge number 1..16 (slot 0 unused); all empty in this game.
+  std::array<std::string, 17> BadgeT;
+  // Score panel of the title screen.
+  int HoldMe = 0;         // held selection, 0 none
+  int fscroll = 0;        // history scroll, 0 shows the newest
+  int GetTheLastOne = 0;  // 1: select the newest record at the next call
+  std::shared_ptr<Scores> drawscore;  // record of the detail box
+  // Records the last read or save has in the file. A later read replaces
+  // these and keeps every other record, so games finished since start
+  // survive a reload.
+  std::vector<std::weak_ptr<Scores>> fromFile;
+  // The file's records as this copy last read or wrote them, by their two
+  // lines. A save keeps whatever else the file has gained meanwhile (another
+  // copy of the game saving into the same folder) and drops nothing this
+  // copy removed on purpose.
+  std::multiset<std::string> known;
+};
+extern RecordsState recordsState;
+
+inline auto& HighTable = recordsState.HighTable;
+inline auto& BadgeT = recordsState.BadgeT;
+inline auto& HoldMe = recordsState.HoldMe;
+inline auto& fscroll = recordsState.fscroll;
+inline auto& GetTheLastOne = recordsState.GetTheLastOne;
+inline auto& drawscore = recordsState.drawscore;
+
+// The records' state back to its start values (empty list and tables, no
+// record remembered as read from the file).
+void ResetRecords();
 
 // ---- score file "scores.dat" in the current folder --------------------------
 // Reads the file into Highscores (records made during this run are kept) and
@@ -42,15 +72,7 @@ int LoadScores();
 // write the old file stays whole. Always 0.
 int SaveScores();
 
-// Tests only: the record state back to its load-time value (empty list and
-// tables, no record remembered as read from the file).
-void ResetRecords();
-
 // ---- score panel of the title screen ---------------------------------------
-extern int HoldMe;         // held selection, 0 none
-extern int fscroll;        // history scroll, 0 shows the newest
-extern int GetTheLastOne;  // 1: select the newest record at the next call
-extern std::shared_ptr<Scores> drawscore;  // record of the detail box
 // The score panel for one mode filter; 1 when a matching record is complete.
 int Graph(int slide, int mode, int level, int flags);
 

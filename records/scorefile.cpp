@@ -14,9 +14,7 @@
 #include "records/records.h"
 
 List<Scores> Highscores;
-std::array<std::shared_ptr<Scores>, 50> HighTable;
-std::array<std::string, 17> BadgeT;
-std::shared_ptr<Scores> High;
+RecordsState recordsState;
 
 namespace {
 
@@ -24,18 +22,6 @@ const char* const kScoreFile = "scores.dat";
 // Far beyond any file the game writes (100,000 records take about 15 MB).
 constexpr long long kScoreReadCap = 64LL << 20;
 constexpr size_t kScoreLineCap = 64 * 1024;
-
-struct ScoreFileState {
-  // Records the last read or save has in the file. A later read replaces
-  // these and keeps every other record, so games finished since start
-  // survive a reload.
-  std::vector<std::weak_ptr<Scores>> fromFile;
-  // The file's records as this copy last read or wrote them, by their two
-  // lines. A save keeps whatever else the file has gained meanwhile (another
-  // copy of the game saving into the same folder) and drops nothing this
-  // copy removed on purpose.
-  std::multiset<std::string> known;
-} scoreFile;
 
 // Fields of a line split at every "|"; the line is trimmed first.
 std::vector<std::string> Fields(const std::string& line) {
@@ -130,7 +116,7 @@ std::vector<std::shared_ptr<Scores>> ParseScoreLines(const std::vector<std::stri
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!HasBar(lines[i]) || StrayBestLine(lines[i])) continue;
     std::vector<std::string> f = Fields(lines[i]);
-    High = std::make_shared<Scores>();
+    auto High = std::make_shared<Scores>();
     High->Score = ToLong(Field(f, 1));
     High->Name = Trim(Field(f, 2));
     High->Badges = AbsInt(Field(f, 3));
@@ -145,7 +131,6 @@ std::vector<std::shared_ptr<Scores>> ParseScoreLines(const std::vector<std::stri
     }
     out.push_back(High);
   }
-  High.reset();
   return out;
 }
 
@@ -205,23 +190,23 @@ int LoadScores() {
       break;
   }
   std::unordered_set<const Scores*> loaded;
-  for (const auto& w : scoreFile.fromFile)
+  for (const auto& w : recordsState.fromFile)
     if (auto s = w.lock()) loaded.insert(s.get());
   std::vector<std::shared_ptr<Scores>> kept;
   for (const auto& s : Highscores.ToVector())
     if (s && !loaded.count(s.get())) kept.push_back(s);
 
   Highscores.Clear();
-  scoreFile.fromFile.clear();
+  recordsState.fromFile.clear();
   for (const auto& s : read) {
     Highscores.AddLast(s);
-    scoreFile.fromFile.push_back(s);
+    recordsState.fromFile.push_back(s);
   }
   for (const auto& s : kept) Highscores.AddLast(s);
   // One stable sort gives the order of sorting after every line, in one pass.
   SortList(Highscores, true);
   if (!read.empty()) MyName = read.front()->Name;
-  scoreFile.known = Keys(read);
+  recordsState.known = Keys(read);
   return 0;
 }
 
@@ -235,7 +220,7 @@ int SaveScores() {
     ReportUnread();
     return 0;
   }
-  std::multiset<std::string> unmatched = scoreFile.known;
+  std::multiset<std::string> unmatched = recordsState.known;
   for (const auto& r : onDisk) {
     const std::string key = RecordKey(*r);
     auto it = unmatched.find(key);
@@ -244,8 +229,8 @@ int SaveScores() {
       continue;
     }
     Highscores.AddLast(r);
-    scoreFile.fromFile.push_back(r);
-    scoreFile.known.insert(key);
+    recordsState.fromFile.push_back(r);
+    recordsState.known.insert(key);
   }
 
   SortList(Highscores, true);
@@ -253,15 +238,13 @@ int SaveScores() {
   std::vector<std::shared_ptr<Scores>> written;
   Highscores.Each([&](const std::shared_ptr<Scores>& s) {
     if (!s) return;
-    High = s;
     lines.push_back(ScoreRecordLine(*s));
     lines.push_back(ScoreBestLine(*s));
     written.push_back(s);
   });
-  High.reset();
   if (SaveLinesAtomic(kScoreFile, lines)) {
-    scoreFile.fromFile.assign(written.begin(), written.end());
-    scoreFile.known = Keys(ParseScoreLines(lines));
+    recordsState.fromFile.assign(written.begin(), written.end());
+    recordsState.known = Keys(ParseScoreLines(lines));
   }
   UnlockFolder(lock);
   return 0;
@@ -269,12 +252,5 @@ int SaveScores() {
 
 void ResetRecords() {
   Highscores.Clear();
-  HighTable.fill(nullptr);
-  BadgeT.fill(std::string());
-  High.reset();
-  drawscore.reset();
-  scoreFile = {};
-  HoldMe = 0;
-  fscroll = 0;
-  GetTheLastOne = 0;
+  recordsState = {};
 }

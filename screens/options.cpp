@@ -1,5 +1,5 @@
-// Options overlay. For now it slides a translucent panel titled "Options" in
-// and out with Tab; it holds no widgets yet.
+// Options overlay: a translucent panel titled "Options" that slides in and out
+// with Tab.
 #include "framework/framework.h"
 #include "framework/tables.h"
 #include "platform/draw.h"
@@ -7,7 +7,9 @@
 #include "platform/input.h"
 #include "screens/screens.h"
 
-int optin = -300;
+ScreensState screensState;
+
+void ResetScreensState() { screensState = {}; }
 
 int Option() {
   mh1 = MouseHit(1);

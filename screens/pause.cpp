@@ -1,5 +1,5 @@
-// Pause menu: the frozen game frame behind "Continue" and "Quit". For now the
-// items are two click boxes; Esc continues.
+// Pause menu: the frozen game frame behind "Continue" and "Quit", two click
+// boxes; Esc continues.
 #include "framework/frame.h"
 #include "framework/framework.h"
 #include "framework/tables.h"

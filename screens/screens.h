@@ -1,8 +1,16 @@
 // Options overlay and pause menu.
 #pragma once
 
-// Panel offset of the options overlay: -300 hidden, 20 fully open.
-extern int optin;
+struct ScreensState {
+  // Panel offset of the options overlay: -300 hidden, 20 fully open.
+  int optin = -300;
+};
+extern ScreensState screensState;
+
+inline auto& optin = screensState.optin;
+
+// The screens' state back to its start values (overlay hidden).
+void ResetScreensState();
 
 // The options overlay, run by fps on every frame; slides with OptionScreen.
 // Always 0.

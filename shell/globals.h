@@ -1,4 +1,5 @@
-// The shell's own state: the title and the credits.
+// The shell's own state: the title, the credits and the run-once guard of
+// GameMain. The shared tables it fills at start-up are in framework/tables.h.
 #pragma once
 #include <array>
 #include <string>
@@ -7,10 +8,18 @@
 #define GAME_SERIAL 217
 #endif
 
-// ---- title and credits --------------------------------------------------
-extern const int GameSerial;          // names the game folder Files/NNN
-extern const std::string GameName1;   // "Vorrel"
-extern const std::string GameName2;   // "Skorp"
-extern std::string GameName;          // "#217 : Vorrel Skorp", built once at start-up
-extern std::array<std::string, 100> Credit;  // slots 1..20 used
-extern int credits;                   // next free Credit slot (21 after start-up)
+extern const int GameSerial;         // names the game folder Files/NNN
+extern const std::string GameName1;  // "Vorrel"
+extern const std::string GameName2;  // "Skorp"
+
+struct ShellState {
+  std::string GameName;                // "#217 : Vorrel Skorp", built once at start-up
+  std::array<std::string, 100> Credit; // slots 1..20 used
+  int credits = 1;                     // next free Credit slot (21 after start-up)
+  bool started = false;                // GameMain has begun
+};
+extern ShellState shellState;
+
+inline auto& GameName = shellState.GameName;
+inline auto& Credit = shellState.Credit;
+inline auto& credits = shellState.credits;

@@ -67,7 +67,10 @@ void ResolveFolders();
 // settings save, screenshot, pause menu, options overlay, music tick and exit
 // screen. GameMain calls it first; tests that run frames without GameMain too.
 void WireProgram();
-// Tests only: every shell global back to its load-time value, the framework's
-// hooks wired and the run-once guard of GameMain cleared, so one process can
-// run the program again.
+// The shell's own state back to its start values (run-once guard of GameMain
+// cleared) and the framework's hooks wired.
 void ResetShellState();
+// Every subsystem's state back to its start values and the program wired, as
+// in a fresh process: one process can run the program again. Tests call it;
+// the platform's own reset is headless::Reset.
+void ResetProgram();

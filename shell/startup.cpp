@@ -10,12 +10,12 @@
 #include "platform/input.h"
 #include "platform/memory.h"
 #include "platform/text.h"
+#include "play/play.h"
+#include "records/records.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 
 namespace {
-
-bool started = false;
 
 const char* const kCredits[] = {
     "A Game by Morvath",
@@ -97,8 +97,8 @@ void WireProgram() {
 }
 
 int GameMain() {
-  if (started) return 0;
-  started = true;
+  if (shellState.started) return 0;
+  shellState.started = true;
   WireProgram();
 
   for (const char* type : {"ar", "il", "ll", "le", "ter", "Scores", "ment", "ore"})
@@ -150,57 +150,15 @@ int GameMain() {
 }
 
 void ResetShellState() {
-  started = false;
+  shellState = {};
   WireProgram();
-  GameName.clear();
-  Credit.fill(std::string());
-  credits = 1;
-  Options.fill(0);
-  KeyV.fill(0);
-  AuxDrivers.clear();
-  MyScrw = 800;
-  MyScrh = 600;
-  VScrw = 1280;
-  VScrh = 960;
-  ResolutionW.fill(0);
-  ResolutionH.fill(0);
-  MostResses = 0;
-  FirstRun = 0;
-  SkipDraw = 0;
-  FramesPerSec = 0;
-  UseFPS = 0;
-  DebugMode = 1;
-  LastFrame = 0;
-  OptionScreen = 0;
-  GCCount = 0;
-  mx = my = wx = wy = 0;
-  mh1 = mh2 = 0;
-  Font.fill(0);
-  Fontb.fill(0);
-  logo = BrimmelLogo = 0;
-  CommonIcons = CommonIconsF = 0;
-  BadgeIcons = 0;
-  BadgeGet = 0;
-  StickCount = 0;
-  Stick.fill(std::string());
-  StickBut.fill(0);
-  for (auto* t : {&StickX, &StickY, &StickZ, &StickU, &StickV, &StickR}) t->fill(0.0f);
-  StickHat.fill(0);
-  StickOn.fill(0);
-  MouseInput = 0;
-  AvailablePlayers = 4;
-  GameBadges = 0;
-  InGame = 0;
-  GameMode = 0;
-  GameLevel = GameFlags = 0;
-  GameStart = 0;
-  MyName = "Player";
-  Mybadges = 0;
-  MyBest.fill(0);
-  DebugFile = 0;
-  FilesDir.clear();
-  CommonDir.clear();
-  GameDir.clear();
-  Frametook = 0;
-  frameavg = 0;
+}
+
+void ResetProgram() {
+  ResetFrameworkState();
+  ResetRecords();
+  ResetMusicState();
+  ResetScreensState();
+  ResetPlayState();
+  ResetShellState();
 }

@@ -5,7 +5,6 @@
 #include "fw_fixture.h"
 #include "platform/draw.h"
 #include "platform/font.h"
-#include "play/play.h"
 
 using headless::CurrentDraws;
 using headless::DrawKind;

@@ -13,6 +13,7 @@
 #include "fw_fixture.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "support/wav.h"
 
 using headless::SoundCall;
 using headless::SoundCalls;
@@ -23,24 +24,7 @@ namespace {
 std::string WriteWav(const std::string& name) {
   const std::string path =
       (std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()) + ".wav")).string();
-  std::ofstream f(path, std::ios::binary);
-  auto u32 = [&f](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&f](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-  const std::uint32_t samples = 200;
-  f.write("RIFF", 4);
-  u32(36 + samples * 2);
-  f.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(22050);
-  u32(44100);
-  u16(2);
-  u16(16);
-  f.write("data", 4);
-  u32(samples * 2);
-  for (std::uint32_t i = 0; i < samples; ++i) u16(0);
-  return path;
+  return support::WriteWav(path, std::vector<std::int16_t>(200), 22050);
 }
 
 class SoundTest : public FrameworkTest {

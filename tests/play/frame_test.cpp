@@ -3,8 +3,8 @@
 
 #include "platform/draw.h"
 #include "platform/headless/headless.h"
-#include "shell/shell.h"
 #include "playfield.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST_F(FrameTest, PassesDrawInFrameOrder) {
   p->alp = 1;
   ListAddLast(tails, p);
   gs.capstep = 0.6f;
-  ResetShellState();
+  sharedTables = {};  // the shared tables as at load, the lists as placed
   VScrw = 1280;
   VScrh = 960;
   UseFPS = 60;

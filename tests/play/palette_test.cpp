@@ -1,4 +1,4 @@
-// The palette lookup and what it leaves behind.
+// The palette lookup: the colour it sets and the one it returns.
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -19,32 +19,32 @@ TEST_F(PaletteTest, EntriesSetColourAlphaAndComponents) {
                         {4, 80, 255, 80},  {5, 80, 180, 255}, {6, 80, 80, 255},
                         {7, 180, 80, 255}, {8, 255, 80, 180}, {9, 180, 180, 180}};
   for (const Case& c : cases) {
-    EXPECT_EQ(col(c.c, 0.5f), 0);
+    const Rgb got = col(c.c, 0.5f);
     int red = 0, green = 0, blue = 0;
     GetColor(red, green, blue);
     EXPECT_EQ(red, c.red) << c.c;
     EXPECT_EQ(green, c.green) << c.c;
     EXPECT_EQ(blue, c.blue) << c.c;
     EXPECT_FLOAT_EQ(GetAlpha(), 0.5f);
-    EXPECT_EQ(r, c.red);
-    EXPECT_EQ(g, c.green);
-    EXPECT_EQ(b, c.blue);
+    EXPECT_EQ(got.r, c.red) << c.c;
+    EXPECT_EQ(got.g, c.green) << c.c;
+    EXPECT_EQ(got.b, c.blue) << c.c;
   }
 }
 
-TEST_F(PaletteTest, OutsideIndexChangesNothing) {
+TEST_F(PaletteTest, OutsideIndexChangesNothingAndGivesBlack) {
   col(4, 0.25f);
   SetBlend(LIGHTBLEND);
   for (int c : {0, 10, -3}) {
-    col(c, 1);
+    const Rgb got = col(c, 1);
     int red = 0, green = 0, blue = 0;
     GetColor(red, green, blue);
     EXPECT_EQ(red, 80);
     EXPECT_EQ(green, 255);
     EXPECT_FLOAT_EQ(GetAlpha(), 0.25f);
-    EXPECT_EQ(r, 80);
-    EXPECT_EQ(g, 255);
-    EXPECT_EQ(b, 80);
+    EXPECT_EQ(got.r, 0) << c;
+    EXPECT_EQ(got.g, 0) << c;
+    EXPECT_EQ(got.b, 0) << c;
   }
   EXPECT_EQ(GetBlend(), LIGHTBLEND);  // col never touches the blend
 }

@@ -11,29 +11,19 @@
 #include "platform/headless/headless.h"
 #include "platform/image.h"
 #include "play/game.h"
+#include "support/state.h"
 
 class Playfield : public ::testing::Test {
  protected:
   void SetUp() override {
-    headless::Reset();
+    support::FreshState();
     Graphics(1280, 960, 0);
     SetVirtualResolution(1280, 960);
-    VScrw = 1280;
-    VScrh = 960;
     GameMode = 1;
-    Options[7] = 0;
-    Options[12] = 0;  // effects silent: sounds must not change the draws
+    Options[OPT_EFFECTS_VOLUME] = 0;  // effects silent: sounds must not change the draws
     DrawMax[1] = 1000;
     DrawMax[2] = 500;
     DrawMax[3] = 250;
-    ClearList(stars);
-    ClearList(tails);
-    ClearList(balls);
-    ClearList(holes);
-    ClearList(shooters);
-    ClearList(scoreget);
-    score = 0;
-    gs = GameState{};
     gs.capstep = 0.6f;
     int* images[] = {&spike, &ball, &ball2, &shooter, &arc, &hole, &holeglow, &star};
     const int sizes[] = {8, 8, 8, 32, 64, 128, 128, 64};

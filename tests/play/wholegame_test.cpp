@@ -23,46 +23,16 @@
 #include "play/play.h"
 #include "records/records.h"
 #include "shell/shell.h"
+#include "support/frames.h"
+#include "support/state.h"
+#include "support/tree.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A private copy of the generated Files tree, removed afterwards.
-class TempFiles {
- public:
-  TempFiles() {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("playgame-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(root_);
-    fs::copy(TEST_FILES_DIR, root_ / "Files", fs::copy_options::recursive);
-    for (const char* stale : {"Setup.ini", "Debug.txt"}) fs::remove(root_ / "Files" / stale);
-    fs::remove(root_ / "Files" / GAME_SERIAL_DIR / "scores.dat");
-    fs::remove(root_ / "Files" / GAME_SERIAL_DIR / "crash.dat");
-  }
-  ~TempFiles() {
-    std::error_code ec;
-    fs::current_path(fs::temp_directory_path(), ec);
-    fs::remove_all(root_, ec);
-  }
-  std::string Root() const { return root_.string() + "/"; }
-  std::string ScoreFile() const { return (root_ / "Files" / GAME_SERIAL_DIR / "scores.dat").string(); }
-
- private:
-  fs::path root_;
-};
-
-const headless::DrawRecord* FindText(const std::string& text) {
-  for (const auto& d : headless::LastFrameDraws())
-    if (d.kind == headless::DrawKind::Text && d.text == text) return &d;
-  return nullptr;
-}
-
-bool AnyTextSeen(const std::string& text) {
-  for (const auto& t : headless::AllTexts())
-    if (t == text) return true;
-  return false;
-}
+using support::AnyTextSeen;
+using support::FindText;
 
 // The heads-up line of the last presented frame, or "".
 std::string HudOfLastFrame() {
@@ -150,11 +120,7 @@ struct GameRun {
 class WholeGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    headless::Reset();
-    ResetShellState();
-    ResetRecords();
-    ClearList(comments);
-    ClearList(scoreget);
+    support::FreshState();
     headless::SetCalendar("07 Jun 2026", "12:34:56");
     headless::SetClock(424242);  // the game seed comes from the clock
   }
@@ -166,7 +132,7 @@ class WholeGameTest : public ::testing::Test {
     EXPECT_EQ(CountList(Highscores), 1);
     return Highscores.First();
   }
-  TempFiles files;
+  support::TempTree files;
 };
 
 // Give up each attempt with R: 10 shots, then restarts with 11, 12 and 13.

@@ -18,45 +18,23 @@
 #include "records/records.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
+#include "support/bytes.h"
+#include "support/frames.h"
+#include "support/state.h"
+#include "support/tree.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool FrameHasText(const std::string& text) {
-  for (const auto& d : headless::LastFrameDraws())
-    if (d.kind == headless::DrawKind::Text && d.text == text) return true;
-  return false;
-}
+using support::LastFrameHasText;
 
 class WholeRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    headless::Reset();
-    ResetShellState();
-    ResetRecords();
-    ResetFrameworkState();
-    optin = -300;
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("recordsrun-" + std::to_string(rd()));
-    fs::create_directories(root_);
-    fs::copy(TEST_FILES_DIR, root_ / "Files", fs::copy_options::recursive);
-    for (const char* stale : {"Setup.ini", "Debug.txt", GAME_SERIAL_DIR "/scores.dat", GAME_SERIAL_DIR "/crash.dat"})
-      fs::remove(root_ / "Files" / stale);
-    scores_ = root_ / "Files" / GAME_SERIAL_DIR / "scores.dat";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::current_path(fs::temp_directory_path(), ec);
-    fs::remove_all(root_, ec);
-    ResetRecords();
-  }
-  fs::path root_, scores_;
+  void SetUp() override { support::FreshState(); }
+  void TearDown() override { ResetRecords(); }
+  support::TempTree tree_;
+  const std::string scores_ = tree_.ScoreFile();
 };
 
 TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
@@ -79,7 +57,7 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
     }
     switch (state) {
       case Title:
-        if (!FrameHasText("Click Here to Start")) return;
+        if (!LastFrameHasText("Click Here to Start")) return;
         nameAtTitle = MyName;
         headless::AtFrame(frame + 35, [] { headless::MovePointer(400, 300); });
         headless::AtFrame(frame + 37, [] { headless::PressMouse(1); });
@@ -95,29 +73,29 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
         }
         return;
       case Paused:
-        if (!FrameHasText("Paused")) return;
+        if (!LastFrameHasText("Paused")) return;
         headless::MovePointer(400, 356);  // "Quit"
         headless::AtFrame(frame + 2, [] { headless::PressMouse(1); });
         headless::AtFrame(frame + 4, [] { headless::ReleaseMouse(1); });
         state = BackOnTitle;
         return;
       case BackOnTitle:
-        if (InGame != 0 || !FrameHasText("Click Here to Start")) return;
+        if (InGame != 0 || !LastFrameHasText("Click Here to Start")) return;
         // the title wants Esc let go after a game before it counts again
         headless::AtFrame(frame + 3, [] { headless::PressKey(KEY_ESCAPE); });
         state = Leaving;
         return;
       case Leaving:
-        if (FrameHasText("Thanks for Playing")) headless::PressKey(KEY_A);
+        if (LastFrameHasText("Thanks for Playing")) headless::PressKey(KEY_A);
         return;
     }
   });
-  EXPECT_EQ(headless::RunProgram(root_.string() + "/", GameMain), 0);
+  EXPECT_EQ(headless::RunProgram(tree_.Root(), GameMain), 0);
   EXPECT_EQ(state, Leaving);
   EXPECT_FALSE(gaveUp);
   EXPECT_EQ(nameAtTitle, "Ann");
 
-  std::string file = ReadBytes(scores_);
+  std::string file = support::ReadBytes(scores_);
   size_t firstEnd = file.find("\r\n");
   ASSERT_NE(firstEnd, std::string::npos);
   std::vector<std::string> f;

@@ -3,41 +3,23 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
+
+#include "support/bytes.h"
+#include "support/frames.h"
+#include "support/state.h"
+#include "support/tree.h"
 
 namespace shelltest {
 
-// Everything back to the state of a fresh process (platform and game globals).
-void FreshState();
-
-// A temporary folder, removed at the end; optionally holding a copy of Files/.
-class TempTree {
- public:
-  explicit TempTree(bool withFiles = true);
-  ~TempTree();
-  TempTree(const TempTree&) = delete;
-  TempTree& operator=(const TempTree&) = delete;
-  std::string Root() const { return root_.string() + "/"; }
-  std::string Files() const { return Root() + "Files/"; }
-  std::string Game() const { return Files() + GAME_SERIAL_DIR "/"; }
-  // Points FilesDir/CommonDir/GameDir at this tree and makes the game folder current.
-  void UseAsFolders() const;
-
- private:
-  std::filesystem::path root_;
-};
-
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
-// Lines split at LF, CR dropped; a final line end gives no extra empty line.
-std::vector<std::string> ReadLines(const std::string& path);
-bool Exists(const std::string& path);
-
-// True when the frame the latest Flip presented drew this text.
-bool LastFrameHasText(const std::string& text);
+using support::Exists;
+using support::FreshState;
+using support::LastFrameHasText;
+using support::ReadBytes;
+using support::ReadLines;
+using support::TempTree;
+using support::WriteBytes;
 
 // Scripted whole run. onTitle runs at the first flip that shows the title
 // screen, onExit at the flip of the exit screen; the defaults press Esc a few

@@ -10,46 +10,29 @@
 
 #include "musicgen/musicgen.h"
 #include "platform/files.h"
-#include "platform/random.h"
 #include "platform/headless/headless.h"
+#include "platform/random.h"
+#include "support/state.h"
+#include "support/wav.h"
 
 namespace {
 
 void WriteWav(const std::string& path) {
   std::vector<std::int16_t> samples(200);
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>((i % 20) * 1000 - 10000);
-  auto u32 = [](std::ofstream& o, std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [](std::ofstream& o, std::uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
-  std::ofstream o(path, std::ios::binary);
-  std::uint32_t data = static_cast<std::uint32_t>(samples.size() * 2);
-  o.write("RIFF", 4);
-  u32(o, 36 + data);
-  o.write("WAVEfmt ", 8);
-  u32(o, 16);
-  u16(o, 1);
-  u16(o, 1);
-  u32(o, 22050);
-  u32(o, 44100);
-  u16(o, 2);
-  u16(o, 16);
-  o.write("data", 4);
-  u32(o, data);
-  o.write(reinterpret_cast<const char*>(samples.data()), data);
+  support::WriteWav(path, samples, 22050);
 }
 
 class Music : public ::testing::Test {
  protected:
   void SetUp() override {
-    headless::Reset();
+    support::FreshState();
     char tmpl[] = "/tmp/music_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     std::filesystem::create_directory(dir_ + "/music");
     back_ = CurrentDir();
     ASSERT_TRUE(ChangeDir(dir_));
-    QelM_inst.fill(0);
-    QelM_PatternHave.fill(0);
-    QelM_Playing = 0;
   }
   void TearDown() override {
     QelM_Stop();

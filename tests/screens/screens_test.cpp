@@ -11,33 +11,27 @@
 #include "platform/input.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
+#include "support/frames.h"
+#include "support/state.h"
 
 namespace {
 
 class Screens : public ::testing::Test {
  protected:
   void SetUp() override {
-    headless::Reset();
+    support::FreshState();
     ASSERT_TRUE(Graphics(1280, 960, 0, 60));
     SetVirtualResolution(1280, 960);
     MyScrw = VScrw = 1280;
     MyScrh = VScrh = 960;
     InGame = 2;
-    OptionScreen = 0;
-    optin = -300;
     LastFrame = MilliSecs();
   }
   void TearDown() override {
-    InGame = 0;
-    OptionScreen = 0;
-    optin = -300;
     EndGraphics();
-    headless::Reset();
+    support::FreshState();
   }
-  static bool Drawn(const std::string& text) {
-    const auto& all = headless::AllTexts();
-    return std::find(all.begin(), all.end(), text) != all.end();
-  }
+  static bool Drawn(const std::string& text) { return support::AnyTextSeen(text); }
 };
 
 // The items' boxes in a 1280 x 960 screen: Continue at y 450..510, Quit at 540..600.
