@@ -35,13 +35,14 @@ xvfb_stop() {
 # (nothing is written into the build tree), with the file SETUP as its
 # "Setup.ini" when given, and waits for its window; sets GAME_PID and
 # GAME_WINDOW. Returns 1 when the game ended or opened no window.
-# Audio is silent unless the caller chose ALSOFT_DRIVERS.
+# Audio is silent unless the caller chose ALSOFT_DRIVERS, or GAME_AUDIODRIVER
+# for SDL (dummy when unset).
 game_start() {
   cp "$1" "$3/vorrelskorp"
   cp -r "$2" "$3/Files"
   rm -f "$3/Files/Setup.ini" "$3/Files/Debug.txt" "$3"/Files/*/scores.dat "$3"/Files/*/crash.dat "$3"/Files/*.png
   [ -n "${4:-}" ] && cp "$4" "$3/Files/Setup.ini"
-  SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+  SDL_AUDIODRIVER=${GAME_AUDIODRIVER:-dummy} ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
   export SDL_AUDIODRIVER ALSOFT_DRIVERS
   (cd "$3" && exec ./vorrelskorp) >"$3/game.log" 2>&1 &
   GAME_PID=$!

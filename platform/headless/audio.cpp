@@ -55,8 +55,21 @@ Channel* Find(int ch) {
   return it == aud.channels.end() ? nullptr : &it->second;
 }
 
+// Started, not looping and past its length, or at rate 0: as in the mixer,
+// such a channel is over.
+bool Ended(const Channel& c) {
+  if (!c.resumed) return false;
+  auto s = aud.sounds.find(c.sound);
+  if (s == aud.sounds.end()) return true;
+  if (s->second.flags & SOUND_LOOP) return false;
+  if (c.rate <= 0) return true;
+  return static_cast<long long>(headless::detail::Now()) - c.startedAt >= aud.soundLength;
+}
+
 int NewChannel() {
   if (aud.nextChannel == 2147483647) return 0;
+  // Finished channels are released, like the mixer's.
+  std::erase_if(aud.channels, [](const auto& entry) { return Ended(entry.second); });
   int h = aud.nextChannel++;
   aud.channels[h] = Channel{};
   return h;
@@ -140,7 +153,10 @@ int CueSound(int sound, int channel) {
     return 0;
   }
   Channel* c = Find(channel);
-  if (!c) {
+  if (!c && channel > 0 && channel < aud.nextChannel) {
+    // A channel released after its sound ended comes back under its handle.
+    c = &(aud.channels[channel] = Channel{});
+  } else if (!c) {
     channel = NewChannel();
     c = Find(channel);
     if (!c) return 0;
@@ -193,10 +209,7 @@ void StopChannel(int channel) {
 
 bool ChannelPlaying(int channel) {
   const Channel* c = Find(channel);
-  if (!c || !c->resumed) return false;
-  const Sound& s = aud.sounds[c->sound];
-  if (s.flags & SOUND_LOOP) return true;
-  return static_cast<long long>(headless::detail::Now()) - c->startedAt < aud.soundLength;
+  return c && c->resumed && !Ended(*c);
 }
 
 namespace headless {
@@ -210,5 +223,6 @@ void SetAudioDriverNames(const std::vector<std::string>& names, const std::vecto
   aud.current.clear();
 }
 void SetSoundLength(int ms) { aud.soundLength = ms < 0 ? 0 : ms; }
+int LiveChannels() { return static_cast<int>(aud.channels.size()); }
 
 }  // namespace headless

@@ -132,5 +132,8 @@ void SetAudioDriverNames(const std::vector<std::string>& names,
 // passed since they were resumed (default 500); a SOUND_LOOP sound plays on
 // until stopped.
 void SetSoundLength(int ms);
+// Channels the audio layer holds: idle, cued or sounding; finished ones are
+// released when the next channel is made.
+int LiveChannels();
 
 }  // namespace headless

@@ -197,13 +197,21 @@ void EnsureDriver() {
   SetDriverIndex(NullIndex());
 }
 
+// A started OpenAL source at its end; one that is not looping and runs at
+// rate 0 is silent for good and counts as ended, as in the mixer.
+bool EndedAL(const Channel& c) {
+  if (!c.cued || c.paused) return false;
+  if (c.voice.rate > 0) return AL_Ended(c.alSource);
+  return !(c.voice.sound && c.voice.sound->loop);
+}
+
 // OpenAL sources that ran out are released here; the mixer does it itself.
 void ReapOpenAL() {
   AudioCore& a = Core();
   if (a.kind != Kind::OpenAL) return;
   for (auto it = a.channels.begin(); it != a.channels.end();) {
     Channel& c = it->second;
-    if (c.cued && !c.paused && c.voice.rate > 0 && AL_Ended(c.alSource)) {
+    if (EndedAL(c)) {
       AL_DeleteSource(c.alSource);
       it = a.channels.erase(it);
       continue;
@@ -218,7 +226,7 @@ void ApplyAL(Channel& c) {
   AL_Settings(c.alSource, c.voice.volume, c.voice.pan, c.voice.rate, stereo);
 }
 
-// A rate of 0 holds an OpenAL source still, as the mixer does.
+// A rate of 0 keeps an OpenAL source silent, as the mixer does.
 void SyncALPlayback(Channel& c) {
   if (!c.alSource || !c.cued) return;
   if (c.paused || c.voice.rate <= 0) AL_Pause(c.alSource);
@@ -430,7 +438,7 @@ bool ChannelPlaying(int channel) {
   if (it == a.channels.end()) return false;
   Channel& c = it->second;
   if (!c.cued || c.paused) return false;
-  if (a.kind == Kind::OpenAL && c.voice.rate > 0 && AL_Ended(c.alSource)) {
+  if (a.kind == Kind::OpenAL && EndedAL(c)) {
     AL_DeleteSource(c.alSource);
     a.channels.erase(it);
     return false;

@@ -28,7 +28,9 @@ bool MixVoiceInto(MixVoice& v, float* out, int frames, int outRate) {
   const int total = s->Frames();
   if (total <= 0) return false;
   if (v.pos >= total && !s->loop) return false;
-  if (v.rate <= 0) return true;  // a silent channel holds its place
+  // Rate 0 adds nothing: a looping sound holds its place, any other has ended,
+  // so a note at rate 0 never keeps its channel.
+  if (v.rate <= 0) return s->loop;
 
   const double step = static_cast<double>(v.rate) * s->rate / outRate;
   float gl, gr;

@@ -26,7 +26,8 @@ float MixClampRate(float r);
 
 // Adds frames of the voice into out (interleaved stereo) at outRate, with
 // linear interpolation; advances the voice. False once the sound has ended
-// (a looping sound never ends). Rate 0 adds nothing and stays in place.
+// (a looping sound never ends). Rate 0 adds nothing; a looping sound stays in
+// place, any other ends at once.
 bool MixVoiceInto(MixVoice& v, float* out, int frames, int outRate);
 
 // Left and right gains of a pan: the far side fades, the near side stays full.

@@ -122,15 +122,41 @@ TEST_F(MixerDriver, StopAndPause) {
   EXPECT_GE(MsUntil([&] { return !ChannelPlaying(p); }, 2000), 100);
 }
 
-TEST_F(MixerDriver, RateZeroChannelHoldsSilently) {
-  int s = LoadSound(WriteToneWAV("tone100.wav", 100));
-  int c = CueSound(s);
+TEST_F(MixerDriver, RateZeroNoteEndsAndFreesItsChannelButALoopHolds) {
+  std::string path = WriteToneWAV("tone100.wav", 100);
+  int once = LoadSound(path), loop = LoadSound(path, SOUND_LOOP);
+  ASSERT_NE(once, 0);
+  ASSERT_NE(loop, 0);
+  int c = CueSound(once);
   SetChannelRate(c, 0.0f);
   ResumeChannel(c);
+  EXPECT_GE(MsUntil([&] { return !ChannelPlaying(c); }, 2000), 0) << "a silent note keeps its channel";
+
+  int held = CueSound(loop);
+  SetChannelRate(held, 0.0f);
+  ResumeChannel(held);
   SDL_Delay(400);
-  EXPECT_TRUE(ChannelPlaying(c)) << "rate 0 never advances";
-  SetChannelRate(c, 1.0f);
-  EXPECT_GE(MsUntil([&] { return !ChannelPlaying(c); }, 2000), 0);
+  EXPECT_TRUE(ChannelPlaying(held)) << "a loop at rate 0 holds its place";
+  StopChannel(held);
+}
+
+TEST_F(MixerDriver, ReloadedSoundLeavesItsPlayingChannelsSounding) {
+  // An "Apply" loads every sound again while music plays; a changed file gives
+  // a new handle and the notes still playing the old one go on to their end.
+  std::string path = WriteToneWAV("reload.wav", 400);
+  int before = LoadSound(path);
+  ASSERT_NE(before, 0);
+  int c = PlaySound(before);
+  ASSERT_NE(c, 0);
+  SDL_Delay(20);
+  WriteToneWAV("reload.wav", 150);
+  int after = LoadSound(path);
+  ASSERT_NE(after, 0);
+  EXPECT_NE(after, before);
+  EXPECT_TRUE(ChannelPlaying(c));
+  int other = PlaySound(before);
+  EXPECT_NE(other, 0) << "the old handle still plays";
+  EXPECT_GE(MsUntil([&] { return !ChannelPlaying(c) && !ChannelPlaying(other); }, 5000), 0);
 }
 
 TEST_F(MixerDriver, EndedChannelIsReusedUnderItsHandle) {

@@ -71,11 +71,15 @@ TEST(OpenAL, DriverPlaysCuedSoundsToTheirEnd) {
   ASSERT_GE(took, 0);
   EXPECT_GE(took, 200);
 
-  int held = CueSound(s);
+  int silent = CueSound(s);
+  SetChannelRate(silent, 0.0f);
+  ResumeChannel(silent);
+  EXPECT_FALSE(ChannelPlaying(silent)) << "a note at rate 0 has ended and frees its source";
+  int held = CueSound(LoadSound(TempAudioDir() + "al300.wav", SOUND_LOOP));
   SetChannelRate(held, 0.0f);
   ResumeChannel(held);
   SDL_Delay(500);
-  EXPECT_TRUE(ChannelPlaying(held)) << "rate 0 holds the sound";
+  EXPECT_TRUE(ChannelPlaying(held)) << "a loop at rate 0 holds its place";
   StopChannel(held);
   EXPECT_FALSE(ChannelPlaying(held));
   EXPECT_EQ(alGetError(), AL_NO_ERROR);

@@ -82,15 +82,19 @@ TEST(Mixer, RateResamplesAndAdvances) {
   }
 }
 
-TEST(Mixer, RateZeroIsSilentAndHoldsItsPlace) {
-  MixVoice v;
-  v.sound = Sound(std::vector<float>(16, 0.8f));
-  v.rate = 0;
-  v.pos = 3;
-  std::vector<float> out(2 * 32, 0.0f);
-  EXPECT_TRUE(MixVoiceInto(v, out.data(), 32, 44100));
-  for (float s : out) EXPECT_EQ(s, 0.0f);
-  EXPECT_EQ(v.pos, 3);
+TEST(Mixer, RateZeroIsSilentAndEndsAllButALoop) {
+  // A note at rate 0 must not hold its channel for ever; a loop may go on later.
+  for (bool loop : {false, true}) {
+    SCOPED_TRACE(loop ? "looping" : "one-shot");
+    MixVoice v;
+    v.sound = Sound(std::vector<float>(16, 0.8f), 1, 44100, loop);
+    v.rate = 0;
+    v.pos = 3;
+    std::vector<float> out(2 * 32, 0.0f);
+    EXPECT_EQ(MixVoiceInto(v, out.data(), 32, 44100), loop);
+    for (float s : out) EXPECT_EQ(s, 0.0f);
+    EXPECT_EQ(v.pos, 3);
+  }
 }
 
 TEST(Mixer, SoundEndsAfterItsLengthAndAddsNothingAfter) {

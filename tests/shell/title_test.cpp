@@ -1,5 +1,6 @@
 // The title screen driven by scripted input on the headless backend.
 #include "framework/framework.h"
+#include "musicgen/musicgen.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
@@ -177,16 +178,53 @@ TEST_F(Title, StartUpNearTheEndOfTheClock) {
   EXPECT_GE(script.titleFrame, 0);
 }
 
-TEST_F(Title, MusicKeysDoNotDisturbTheScreen) {
+TEST_F(Title, SongKeysStartTheirOwnSongSeedAndTempo) {
+  struct Key {
+    int code;
+    const char* song;
+    int seed;
+  };
+  const Key keys[] = {{77, "QelPlat", 17}, {78, "Dorvo", 1}, {66, "Pipeline", 64}};
+  // each song file names itself in its one drum line
+  for (const Key& k : keys)
+    WriteBytes(tree.Game() + "music/" + k.song + ".ini", std::string("[DRUMS]\r\n\"") + k.song + "\"\r\n");
+  struct Seen {
+    std::string line;
+    int many = -1, seed = -1, tempo = -1, playing = -1, row = -9, dueIn = -1;
+  };
+  auto look = [] {
+    return Seen{QelM_Set[1], QelM_Many[0], QelM_SongSeed, QelM_Tempo, QelM_Playing, QelM_RowAt,
+                QelM_BeatAt - MilliSecs()};
+  };
+  Seen started[3], before, again;
   Script script;
-  script.onTitle = [](int f) {
-    headless::AtFrame(f + 2, [] {
-      for (int k : {77, 78, 66}) headless::PressKey(k);
-    });
-    headless::AtFrame(f + 10, [] { headless::PressKey(27); });
+  script.onTitle = [&](int f) {
+    for (int i = 0; i < 3; ++i) {
+      headless::AtFrame(f + 2 + 10 * i, [code = keys[i].code] { headless::PressKey(code); });
+      headless::AtFrame(f + 3 + 10 * i, [&, i] { started[i] = look(); });
+    }
+    // the same key again, once the song has played a while, starts it over
+    headless::AtFrame(f + 60, [&] { before = look(); });
+    headless::AtFrame(f + 60, [] { headless::PressKey(66); });
+    headless::AtFrame(f + 61, [&] { again = look(); });
+    headless::AtFrame(f + 64, [] { headless::PressKey(27); });
   };
   EXPECT_EQ(RunScripted(tree, script), 0);
-  EXPECT_GE(script.titleFrames, 8);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(keys[i].song);
+    EXPECT_EQ(started[i].line, keys[i].song);
+    EXPECT_EQ(started[i].many, 1);
+    EXPECT_EQ(started[i].seed, keys[i].seed);
+    EXPECT_EQ(started[i].tempo, 62) << "tempo 125: 62 ms a row";
+    EXPECT_EQ(started[i].playing, 1);
+    EXPECT_EQ(started[i].row, -1);
+    EXPECT_GT(started[i].dueIn, 200) << "the first row about a quarter of a second after the key";
+    EXPECT_LE(started[i].dueIn, 250);
+  }
+  EXPECT_GT(before.row, 0);
+  EXPECT_EQ(again.line, "Pipeline");
+  EXPECT_EQ(again.row, -1);
+  EXPECT_GT(again.dueIn, 200);
 }
 
 // Real pixels of a point just inside the text drawn last frame, or -1, -1.

@@ -1,5 +1,5 @@
-// Music player: where its state lives, the instrument bank and the song-rule
-// reader. A started song counts its rows on time and sounds no note.
+// Where the music state lives, the instrument bank, the song-rule reader and
+// starting and stopping a song.
 #include "framework/framework.h"
 #include "musicgen/musicgen.h"
 #include "platform/audio.h"
@@ -89,18 +89,9 @@ int QelM_NewSong(const std::string& name, int seed, int tempo) {
   QelM_SongAt = QelM_PatternAt = QelM_RowAt = -1;
   QelM_Tempo = tempo / 2;
   for (int k = 0; k < 20; ++k) QelM_MuteAhead[k] = Rand(0, 1);
-  QelM_Pattern.fill(0.0f);
-  QelM_BeatAt = MilliSecs() + 250;
+  QelM_NextPattern();
+  QelM_BeatAt = WrappingAdd(MilliSecs(), 250);
   QelM_Playing = 1;
-  return 0;
-}
-
-int QelM_Play() {
-  if (QelM_Playing == 0) return 0;
-  if (!(QelM_BeatAt < MilliSecs())) return 0;
-  QelM_BeatAt += QelM_Tempo;
-  ++QelM_RowAt;
-  if (QelM_RowAt > 63) QelM_RowAt = 0;
   return 0;
 }
 

@@ -1,49 +1,21 @@
-// The music player's instrument bank, song-rule reader and row clock.
+// The music player's instrument bank, song-rule reader and song start.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "music_fixture.h"
 #include "musicgen/musicgen.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/random.h"
-#include "support/state.h"
-#include "support/wav.h"
 
 namespace {
 
-void WriteWav(const std::string& path) {
-  std::vector<std::int16_t> samples(200);
-  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>((i % 20) * 1000 - 10000);
-  support::WriteWav(path, samples, 22050);
-}
+using musictest::WriteWav;
 
-class Music : public ::testing::Test {
- protected:
-  void SetUp() override {
-    support::FreshState();
-    char tmpl[] = "/tmp/music_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    std::filesystem::create_directory(dir_ + "/music");
-    back_ = CurrentDir();
-    ASSERT_TRUE(ChangeDir(dir_));
-  }
-  void TearDown() override {
-    QelM_Stop();
-    ChangeDir(back_);
-    std::filesystem::remove_all(dir_);
-  }
-  void Song(const std::string& name, const std::string& text) const {
-    std::ofstream(dir_ + "/music/" + name + ".ini", std::ios::binary) << text;
-  }
-  std::string dir_, back_;
-};
+class Music : public musictest::MusicFixture {};
 
 TEST_F(Music, LoadFillsTheBankAndCountsTheHighestPartSample) {
   for (const char* f : {"d1-1", "d1-8", "d2-2", "bass1", "bass3", "lead2"}) WriteWav(dir_ + "/music/" + f + ".wav");
@@ -75,6 +47,14 @@ TEST_F(Music, SongRulesGoToTheSectionsTheirHeadersName) {
        {1, 1, 1, 0, 0}, {-1, -1, -1, -1, -1}},
       {"header with a comment selects nothing", "[MELODY]\n\"a\"\n[DRUMS] x\n\"b\"\n", {0, 0, 0, 2, 0},
        {-1, -1, -1, -1, -1}},
+      {"space inside the brackets, other keys", "[BASS]\n\"a\"\n[ DRUMS]\n\"b\"\n[DRUMSET]\n\"c\"\n[X]\nSTRETCH FALSE\n",
+       {0, 0, 3, 0, 0}, {-1, -1, 0, -1, -1}},
+      {"lines before the first header", "STRETCH DOUBLE\n\"1\"\n[ACCOMPANY]\n\"2\"\n", {0, 0, 0, 0, 1},
+       {-1, -1, -1, -1, -1}},
+      {"indented lines and CR LF ends", "  [Melody]  \r\n\t\"a\"\r\n  STRETCH:Random \r\n", {0, 0, 0, 1, 0},
+       {-1, -1, -1, 1, -1}},
+      {"a later stretch line wins; an unknown ending changes nothing",
+       "[DRUMS]\nSTRETCH FALSE\nSTRETCH DOUBLE\nSTRETCH MAYBE\n", {0, 0, 0, 0, 0}, {-2, -1, -1, -1, -1}},
       {"stretch endings", "[DRUMS]\nstretch = random+\n[BASS]\nSTRETCH RANDOM\n[MELODY]\nSTRETCHED:double\n"
                           "[ACCOMPANY]\nSTRETCH\n[CHORDS]\nStretch=False\n",
        {0, 0, 0, 0, 0}, {2, 0, 1, -2, -1}},
@@ -107,8 +87,17 @@ TEST_F(Music, NewSongSeedsTheSharedGeneratorAndStartsTheRowClock) {
   Song("t", "[DRUMS]\n\"1\"\n");
   headless::SetClock(1000);
   QelM_NewSong("t", 17, 125);
+  // the first section takes its mutes from the twenty draws after the seeding;
+  // the guarantees may only open a drum and the bass or lead
   SeedRnd(17 << 10);
-  for (int k = 0; k < 20; ++k) EXPECT_EQ(QelM_MuteAhead[k], Rand(0, 1)) << "channel " << k;
+  for (int k = 0; k < 20; ++k) {
+    const int drawn = Rand(0, 1);
+    if (k < 4) {
+      EXPECT_LE(QelM_Mute[k], drawn) << "channel " << k;
+    } else {
+      EXPECT_EQ(QelM_Mute[k], drawn) << "channel " << k;
+    }
+  }
   EXPECT_EQ(QelM_SongSeed, 17);
   EXPECT_EQ(QelM_Tempo, 62);
   EXPECT_EQ(QelM_Playing, 1);
@@ -140,6 +129,58 @@ TEST_F(Music, MissingSongKeepsThePlayingOne) {
   EXPECT_EQ(QelM_SongSeed, 1);
   EXPECT_EQ(QelM_Tempo, 62);
   EXPECT_EQ(QelM_Many[0], 0);
+}
+
+TEST_F(Music, SeedMinusOneTakesTheClockAndThatSeedPlaysTheSongAgain) {
+  AllSamples();
+  QelM_Load();
+  Song("t", "[CHORDS]\n\"qrtq\"\n\"qq\"\n[DRUMS]\n\"1.3.\"\n\"1.2.33\"\n\"3\"\n[BASS]\n\"q.t\"\n\"q..i\"\n");
+  auto grids = [] {
+    std::vector<float> all;
+    for (int k = 0; k < 8; ++k, QelM_NextPattern()) all.insert(all.end(), QelM_Pattern.begin(), QelM_Pattern.end());
+    return all;
+  };
+  headless::SetClock(123457);
+  QelM_NewSong("t", -1, 125);
+  const int seed = QelM_SongSeed;
+  EXPECT_GE(seed, 123457);
+  EXPECT_LE(seed, 123460);
+  const auto first = grids();
+  QelM_NewSong("t", seed, 125);
+  EXPECT_EQ(grids(), first);
+}
+
+TEST_F(Music, StartingTheSameSongAgainRestartsItFromItsFirstRow) {
+  Song("t", "[CHORDS]\n\"qrtq\"\n[DRUMS]\n\"1.3.\"\n\"1.2.33\"\n");
+  headless::SetClock(0);
+  QelM_NewSong("t", 17, 125);
+  const auto firstGrid = QelM_Pattern;
+  const std::string a = QelM_DrumloopA, b = QelM_DrumloopB;
+  for (int i = 0; i < 200; ++i) {
+    headless::AdvanceClock(62);
+    QelM_Play();
+  }
+  ASSERT_GT(QelM_SongAt, 0);
+  headless::SetClock(50000);
+  QelM_NewSong("t", 17, 125);
+  EXPECT_EQ(QelM_RowAt, -1);
+  EXPECT_EQ(QelM_SongAt, 0);
+  EXPECT_EQ(QelM_BeatAt, 50250);
+  EXPECT_EQ(QelM_Pattern, firstGrid);
+  EXPECT_EQ(QelM_DrumloopA, a);
+  EXPECT_EQ(QelM_DrumloopB, b);
+}
+
+TEST_F(Music, PanHoldsUntilTheNextSong) {
+  Song("t", "[DRUMS]\n\"1\"\n");
+  QelM_Pan(0.9f);
+  QelM_NewSong("t", 1, 125);
+  EXPECT_FLOAT_EQ(QelM_StereoSeperation, 0.3f);
+  QelM_Pan(-0.5f);
+  QelM_NewSong("absent", 1, 125);
+  EXPECT_FLOAT_EQ(QelM_StereoSeperation, -0.5f) << "a missing song changes nothing";
+  QelM_NewSong("t", 1, 125);
+  EXPECT_FLOAT_EQ(QelM_StereoSeperation, 0.3f);
 }
 
 }  // namespace
