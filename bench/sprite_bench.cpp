@@ -13,9 +13,11 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <ctime>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/common/pngio.h"
 #include "platform/display.h"
 #include "platform/draw.h"
@@ -150,12 +152,103 @@ struct Search {
   }
 };
 
+// The one-minute load average of the machine, from /proc/loadavg.
+std::string LoadAverage() {
+  std::FILE* f = std::fopen("/proc/loadavg", "r");
+  if (!f) return "unknown";
+  double one = 0, five = 0, fifteen = 0;
+  const int got = std::fscanf(f, "%lf %lf %lf", &one, &five, &fifteen);
+  std::fclose(f);
+  if (got != 3) return "unknown";
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%.2f (5 min %.2f, 15 min %.2f)", one, five, fifteen);
+  return buf;
+}
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
+// The cost of Flip(0) on the calling thread in the game's own frame: the frame
+// is drawn, handed over during a pacing wait of 14.67 ms from the end of the
+// previous frame (as the per-frame service does), then flipped. Loads: the
+// title's stripe background alone, and with the engine test's last step
+// (20,001 invisible sprites) on top.
+void FlipCost(int image) {
+  std::printf("Flip(0) on the calling thread after a paced frame, 240 frames each\n");
+  for (const auto& size : {std::pair{800, 600}, std::pair{1280, 720}}) {
+    if (!Graphics(size.first, size.second, 0)) {
+      std::fprintf(stderr, "cannot open %d x %d\n", size.first, size.second);
+      continue;
+    }
+    const float vw = size.first * 9 == size.second * 16 ? 1600.0f : 1280.0f;
+    const float vh = vw == 1600.0f ? 900.0f : 960.0f;
+    SetVirtualResolution(vw, vh);
+    for (int sprites : {0, 20001}) {
+      std::vector<double> wall, cpu;
+      const double cpuStart = ProcessCpuMs();
+      auto lastEnd = std::chrono::steady_clock::now();
+      for (int frame = 0; frame < 240 + 10; ++frame) {
+        Cls();
+        SetBlend(ALPHABLEND);
+        SetRotation(-45);
+        float blue = 50;
+        for (int k = 0; 10 * k <= static_cast<int>(vh); ++k) {
+          blue += 0.5f;
+          SetColor(0, 0, static_cast<int>(blue));
+          SetAlpha(1);
+          DrawRect(-100, static_cast<float>(30 * k), vw + 1800, 30);
+        }
+        SetColor(0, 0, 0);
+        SetAlpha(0);
+        SetScale(0, 0);
+        for (int i = 0; i < sprites; ++i) {
+          SetRotation(static_cast<float>(i % 360));
+          DrawImage(image, static_cast<float>(i % static_cast<int>(vw)), static_cast<float>(i % static_cast<int>(vh)));
+        }
+        SetScale(1, 1);
+        SetRotation(0);
+        SetAlpha(1);
+        while (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - lastEnd).count() <
+               1000.0 / 60.0 - 2.0)
+          Delay(1);
+        const double c0 = ThreadCpuMs();
+        const auto t0 = std::chrono::steady_clock::now();
+        Flip(0);
+        const auto t1 = std::chrono::steady_clock::now();
+        const double c1 = ThreadCpuMs();
+        lastEnd = t1;
+        if (frame < 10) continue;  // warm-up
+        wall.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        cpu.push_back(c1 - c0);
+      }
+      const double allCpu = (ProcessCpuMs() - cpuStart) / 250.0;
+      std::printf("%4d x %3d, %5d sprites: wall median %.2f ms, 95th %.2f ms, max %.2f ms; "
+                  "calling thread CPU median %.2f ms; CPU of all threads per frame %.1f ms\n",
+                  size.first, size.second, sprites, Percentile(wall, 0.5), Percentile(wall, 0.95),
+                  Percentile(wall, 1.0), Percentile(cpu, 0.5), allCpu);
+      std::fflush(stdout);
+    }
+    EndGraphics();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::printf("load average at start: %s\n", LoadAverage().c_str());
+  const bool flipOnly = argc > 1 && std::string(argv[1]) == "flip";
   // With counts given, only our layer is timed at those counts (quick checks).
   std::vector<int> only;
-  for (int i = 1; i < argc; ++i) only.push_back(std::atoi(argv[i]));
+  for (int i = 1; i < argc && !flipOnly; ++i) only.push_back(std::atoi(argv[i]));
   MakeSprites(50000);
   std::vector<std::uint8_t> px = SpritePixels();
   const std::string png = (std::filesystem::temp_directory_path() / "sprite_bench_blob.png").string();
@@ -184,6 +277,12 @@ int main(int argc, char** argv) {
     Flip(0);
   };
   std::printf("OpenGL: %s\n", reinterpret_cast<const char*>(gfx::gl.GetString(GL_RENDERER)));
+  if (flipOnly) {
+    EndGraphics();
+    FlipCost(image);
+    std::printf("load average at end: %s\n", LoadAverage().c_str());
+    return 0;
+  }
   if (!only.empty()) {
     for (int n : only) {
       if (n <= 0) continue;
@@ -191,6 +290,7 @@ int main(int argc, char** argv) {
       std::printf("N=%6d  drawing layer %8.2f ms  CPU of all threads: %.0f ms\n", n, Best(ours, n), CpuPerFrame(ours, n));
     }
     EndGraphics();
+    std::printf("load average at end: %s\n", LoadAverage().c_str());
     return 0;
   }
 
@@ -252,6 +352,8 @@ int main(int argc, char** argv) {
     std::printf("CPU time taken by the host from this machine during the run: %.0f %%\n",
                 100.0 * static_cast<double>(ticksEnd.steal - ticksStart.steal) /
                     static_cast<double>(ticksEnd.total - ticksStart.total));
+
+  std::printf("load average at end: %s\n", LoadAverage().c_str());
 
   SDL_DestroyTexture(tex);
   SDL_DestroyRenderer(ren);

@@ -2,6 +2,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,15 +34,17 @@ namespace {
 struct ModeList {
   bool read = false;
   std::vector<GraphicsMode> modes;
+  std::vector<bool> windowOnly;  // added for windowed play; the system cannot switch to it
 };
 ModeList modeList;
 
-void AddMode(const GraphicsMode& m) {
+void AddMode(const GraphicsMode& m, bool windowOnly) {
   if (modeList.modes.size() >= 1024) return;
   for (const GraphicsMode& o : modeList.modes)
     if (o.width == m.width && o.height == m.height && o.depth == m.depth && o.hertz == m.hertz)
       return;
   modeList.modes.push_back(m);
+  modeList.windowOnly.push_back(windowOnly);
 }
 
 GraphicsMode FromSDL(const SDL_DisplayMode& d) {
@@ -60,26 +64,58 @@ void ReadModes() {
     SDL_DisplayMode d;
     if (SDL_GetDisplayMode(0, i, &d) != 0) continue;
     GraphicsMode m = FromSDL(d);
-    if (m.depth >= 16) AddMode(m);
+    if (m.depth >= 16) AddMode(m, false);
   }
   SDL_DisplayMode desk;
   if (SDL_GetDesktopDisplayMode(0, &desk) != 0) return;
   GraphicsMode dm = FromSDL(desk);
   if (dm.depth < 16) return;
-  AddMode(dm);
+  AddMode(dm, false);
   // Windowed play needs sizes below the desktop, and a virtual X server (or a
   // desktop without mode switching) lists only its own size. So the common
   // window sizes that fit on the desktop are listed too, at its depth and rate;
-  // in a window any of them opens.
+  // in a window any of them opens, full screen none that the system lacks.
   static const int kWindowSizes[][2] = {{640, 480},   {800, 600},   {1024, 768},  {1152, 864},
                                         {1280, 720},  {1280, 800},  {1280, 960},  {1280, 1024},
                                         {1366, 768},  {1440, 900},  {1600, 900},  {1600, 1200},
                                         {1680, 1050}, {1920, 1080}, {1920, 1200}, {2560, 1440}};
   for (const auto& s : kWindowSizes)
-    if (s[0] <= dm.width && s[1] <= dm.height) AddMode(GraphicsMode{s[0], s[1], dm.depth, dm.hertz});
+    if (s[0] <= dm.width && s[1] <= dm.height) AddMode(GraphicsMode{s[0], s[1], dm.depth, dm.hertz}, true);
 }
 
 }  // namespace
+
+bool BackBufferKept(SDL_Window* win) {
+  // Two colours, so a driver that hands out a different buffer after each
+  // swap is caught even when that one happens to hold the first colour.
+  static const std::uint8_t kProbe[2][3] = {{8, 0, 0}, {0, 8, 0}};
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  bool kept = true;
+  for (const auto& c : kProbe) {
+    gl.ClearColor(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(win);
+    std::uint8_t px[4] = {};
+    gl.ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    if (px[0] != c[0] || px[1] != c[1] || px[2] != c[2]) kept = false;
+  }
+  gl.ClearColor(0, 0, 0, 1);
+  gl.Clear(GL_COLOR_BUFFER_BIT);
+  SDL_GL_SwapWindow(win);
+  return kept;
+}
+
+Placement FramePlacement(int outerW, int outerH) {
+  const int fw = display.width, fh = display.height;
+  if (fw <= 0 || fh <= 0 || outerW <= 0 || outerH <= 0 || (outerW == fw && outerH == fh))
+    return Placement{0, 0, fw, fh};
+  // The whole frame, as large as it fits, its aspect kept, centred.
+  const double scale = std::min(static_cast<double>(outerW) / fw, static_cast<double>(outerH) / fh);
+  const int w = std::max(1, static_cast<int>(std::lround(fw * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(fh * scale)));
+  return Placement{(outerW - w) / 2, (outerH - h) / 2, w, h};
+}
 
 bool EnsureVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -141,11 +177,15 @@ GraphicsMode GetGraphicsMode(int index) {
 
 bool GraphicsModeExists(int width, int height, int depth, int hertz) {
   gfx::ReadModes();
-  return std::any_of(gfx::modeList.modes.begin(), gfx::modeList.modes.end(),
-                     [&](const GraphicsMode& m) {
-                       return (width == 0 || m.width == width) && (height == 0 || m.height == height) &&
-                              (depth == 0 || m.depth == depth) && (hertz == 0 || m.hertz == hertz);
-                     });
+  const auto& list = gfx::modeList;
+  for (std::size_t i = 0; i < list.modes.size(); ++i) {
+    const GraphicsMode& m = list.modes[i];
+    if (depth != 0 && list.windowOnly[i]) continue;
+    if ((width == 0 || m.width == width) && (height == 0 || m.height == height) &&
+        (depth == 0 || m.depth == depth) && (hertz == 0 || m.hertz == hertz))
+      return true;
+  }
+  return false;
 }
 
 void SetGraphicsDriver(int, int) {}
@@ -169,8 +209,11 @@ bool Graphics(int width, int height, int depth, int hertz, int flags) {
   }
   // Pacing is ours (Flip), never the vertical blank's.
   SDL_GL_SetSwapInterval(0);
-  gfx::RendererBeginDisplay(width, height);
-  if (!gfx::RendererFramebuffer()) {
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(win, &dw, &dh);
+  const bool direct = dw == width && dh == height && gfx::BackBufferKept(win);
+  gfx::RendererBeginDisplay(width, height, !direct);
+  if (!gfx::RendererOpen()) {
     SDL_GL_MakeCurrent(display.hidden, display.context);
     SDL_DestroyWindow(win);
     return false;
@@ -212,36 +255,33 @@ float VirtualResolutionHeight() { return display.virtualHeight; }
 
 namespace {
 
-// The pointer is in window pixels; a full-screen window that could not switch
-// the mode is larger than the display it shows, stretched.
-void WindowSize(float& w, float& h) {
-  int iw = display.width, ih = display.height;
-  SDL_GetWindowSize(display.window, &iw, &ih);
-  w = static_cast<float>(iw > 0 ? iw : display.width);
-  h = static_cast<float>(ih > 0 ? ih : display.height);
+// The pointer is in window units; the frame may be shown scaled inside the
+// window (a full screen of another size), placed as Flip places it.
+gfx::Placement PointerPlacement() {
+  int ww = display.width, wh = display.height;
+  SDL_GetWindowSize(display.window, &ww, &wh);
+  return gfx::FramePlacement(ww, wh);
 }
 
 }  // namespace
 
 float VirtualMouseX() {
   if (!display.window || !MouseX) return 0;
-  float w, h;
-  WindowSize(w, h);
-  return static_cast<float>(MouseX()) * display.virtualWidth / w;
+  const gfx::Placement p = PointerPlacement();
+  return static_cast<float>(MouseX() - p.x) * display.virtualWidth / static_cast<float>(p.w);
 }
 
 float VirtualMouseY() {
   if (!display.window || !MouseY) return 0;
-  float w, h;
-  WindowSize(w, h);
-  return static_cast<float>(MouseY()) * display.virtualHeight / h;
+  const gfx::Placement p = PointerPlacement();
+  return static_cast<float>(MouseY() - p.y) * display.virtualHeight / static_cast<float>(p.h);
 }
 
 void MoveVirtualMouse(float x, float y) {
   if (!display.window || !MoveMouse) return;
-  float w, h;
-  WindowSize(w, h);
-  MoveMouse(static_cast<int>(x * w / display.virtualWidth), static_cast<int>(y * h / display.virtualHeight));
+  const gfx::Placement p = PointerPlacement();
+  MoveMouse(p.x + static_cast<int>(x * static_cast<float>(p.w) / display.virtualWidth),
+            p.y + static_cast<int>(y * static_cast<float>(p.h) / display.virtualHeight));
 }
 
 namespace {
@@ -272,16 +312,28 @@ void Flip(int sync) {
   }
   if (display.window) {
     gfx::EnsureCurrent();
-    gfx::RendererFlush();
     int dw = display.width, dh = display.height;
     SDL_GL_GetDrawableSize(display.window, &dw, &dh);
-    auto& gl = gfx::gl;
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, gfx::RendererFramebuffer());
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl.BlitFramebuffer(0, 0, display.width, display.height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
-                       (dw == display.width && dh == display.height) ? GL_NEAREST : GL_LINEAR);
-    SDL_GL_SwapWindow(display.window);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, gfx::RendererFramebuffer());
+    // A frame drawn straight into the window needs the window at its size.
+    if (!gfx::RendererFramebuffer() && (dw != display.width || dh != display.height))
+      gfx::RendererMoveOffscreen();
+    gfx::RendererFlush();
+    if (const GLuint fbo = gfx::RendererFramebuffer()) {
+      auto& gl = gfx::gl;
+      const gfx::Placement p = gfx::FramePlacement(dw, dh);
+      const bool whole = p.x == 0 && p.y == 0 && p.w == dw && p.h == dh;
+      gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      if (!whole) gl.Clear(GL_COLOR_BUFFER_BIT);  // the clear colour is black
+      gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+      // GL counts rows from the bottom; the placement from the top.
+      gl.BlitFramebuffer(0, 0, display.width, display.height, p.x, dh - p.y - p.h, p.x + p.w, dh - p.y,
+                         GL_COLOR_BUFFER_BIT,
+                         (p.w == display.width && p.h == display.height) ? GL_NEAREST : GL_LINEAR);
+      SDL_GL_SwapWindow(display.window);
+      gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    } else {
+      SDL_GL_SwapWindow(display.window);
+    }
   }
   if (sdl_PumpEvents) sdl_PumpEvents();
 }

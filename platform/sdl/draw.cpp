@@ -276,9 +276,11 @@ bool RendererInit() {
 
 bool RendererReady() { return R.ready; }
 
-void RendererBeginDisplay(int width, int height) {
-  if (!R.ready) return;
-  R.pending.clear();
+namespace {
+
+// A frame buffer object of the frame's size, bound for drawing; false (and
+// nothing bound but the window) when the driver cannot make one.
+bool MakeFramebuffer(int width, int height) {
   gl.GenTextures(1, &R.fboTex);
   gl.BindTexture(GL_TEXTURE_2D, R.fboTex);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -287,9 +289,23 @@ void RendererBeginDisplay(int width, int height) {
   gl.GenFramebuffers(1, &R.fbo);
   gl.BindFramebuffer(GL_FRAMEBUFFER, R.fbo);
   gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, R.fboTex, 0);
-  if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    RendererEndDisplay();
-    return;
+  if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl.DeleteFramebuffers(1, &R.fbo);
+  gl.DeleteTextures(1, &R.fboTex);
+  R.fbo = R.fboTex = 0;
+  return false;
+}
+
+}  // namespace
+
+void RendererBeginDisplay(int width, int height, bool offscreen) {
+  if (!R.ready) return;
+  R.pending.clear();
+  if (offscreen) {
+    if (!MakeFramebuffer(width, height)) return;
+  } else {
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   R.open = true;
   R.width = width;
@@ -391,7 +407,23 @@ void RendererHandOver() {
 
 void RendererDiscard() { R.pending.clear(); }
 
+bool RendererOpen() { return R.open; }
+
 GLuint RendererFramebuffer() { return R.open ? R.fbo : 0; }
+
+bool RendererMoveOffscreen() {
+  if (!R.open) return false;
+  if (R.fbo) return true;
+  RendererFlush();
+  EnsureCurrent();
+  if (!MakeFramebuffer(R.width, R.height)) return false;
+  // The frame so far lies in the window's back buffer, at the same place.
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  gl.BlitFramebuffer(0, 0, R.width, R.height, 0, 0, R.width, R.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, R.fbo);
+  R.unflushed = true;
+  return true;
+}
 
 bool RendererReadPixels(int x, int y, int w, int h, std::uint8_t* out) {
   if (!R.open || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > R.width || y + h > R.height)

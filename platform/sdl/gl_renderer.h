@@ -105,8 +105,11 @@ int AtlasPageHeight(int page);
 // Loads the GL entry points and builds the shader; needs a current context.
 bool RendererInit();
 bool RendererReady();
-// Called by the display with its real size; virtual size sets the projection.
-void RendererBeginDisplay(int width, int height);
+// Called by the display with the frame's size; virtual size sets the projection.
+// offscreen: the frame is drawn into a frame buffer object that Flip copies to
+// the window; otherwise straight into the window's back buffer, which the
+// display has found to keep its pixels across a swap.
+void RendererBeginDisplay(int width, int height, bool offscreen);
 void RendererEndDisplay();
 void RendererSetProjection(float vw, float vh);
 // Room for one quad drawn with this atlas page (-1: untextured) and blend mode;
@@ -117,8 +120,13 @@ void RendererFlush();
 // rasteriser works while the caller waits (Delay, pacing). No-op without a display.
 void RendererHandOver();
 void RendererDiscard();  // pending quads are about to be cleared away
-// Framebuffer holding the current frame; 0 when no display.
+bool RendererOpen();
+// Framebuffer holding the current frame: 0 for the window's back buffer (and
+// when no display is open).
 GLuint RendererFramebuffer();
+// Moves the frame into a frame buffer object (the window no longer shows it
+// 1:1), keeping what is drawn so far. False when no object can be made.
+bool RendererMoveOffscreen();
 // Reads a rectangle of the frame (real pixels, top-left origin, inside the
 // display) as RGBA rows top to bottom, after drawing what is pending.
 bool RendererReadPixels(int x, int y, int w, int h, std::uint8_t* out);

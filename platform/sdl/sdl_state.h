@@ -42,4 +42,16 @@ void EnsureCurrent();
 // The default drawing state of a new display (the font is kept).
 void ResetDrawState();
 
+// Whether the window's back buffer keeps its pixels across a swap (tried on
+// the open window with a few swaps of its own).
+bool BackBufferKept(SDL_Window* win);
+
+// Where the frame is shown in a window or drawable of the outer size, in its
+// units from the top-left: 1:1 when the sizes agree, else the whole frame
+// scaled with its aspect kept and centred.
+struct Placement {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+Placement FramePlacement(int outerW, int outerH);
+
 }  // namespace gfx
