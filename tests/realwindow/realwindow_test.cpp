@@ -564,6 +564,11 @@ TEST(RealWindowModes, ModeListHoldsTheDesktopAndWindowSizes) {
   EXPECT_TRUE(GraphicsModeExists(0, 0));
   EXPECT_FALSE(GraphicsModeExists(4000, 3000));
   EXPECT_FALSE(GraphicsModeExists(1280, 1024, 7));
+  // Full screen (a depth given) only at the server's own size: the window
+  // sizes added below it are no modes it can switch to.
+  EXPECT_TRUE(GraphicsModeExists(1280, 1024, 32));
+  EXPECT_FALSE(GraphicsModeExists(800, 600, 32));
+  EXPECT_FALSE(GraphicsModeExists(1280, 960, 32, 0));
   EXPECT_EQ(GetGraphicsMode(-1).width, 0);
   EXPECT_EQ(GetGraphicsMode(n).width, 0);
   EXPECT_EQ(CountGraphicsModes(), n);
