@@ -55,3 +55,13 @@ game_start() {
   done
   return 1
 }
+
+# game_stop: ends the game of game_start at once. A TERM would be a close
+# request, after which the game waits on its exit screen for a key.
+game_stop() {
+  if [ -n "${GAME_PID:-}" ]; then
+    kill -KILL "$GAME_PID" 2>/dev/null
+    wait "$GAME_PID" 2>/dev/null
+    GAME_PID=""
+  fi
+}

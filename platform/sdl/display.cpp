@@ -2,6 +2,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -150,10 +153,103 @@ bool EnsureContext() {
     display.contextFailed = true;
     return false;
   }
+  MakePresenterContext();
   return true;
 }
 
+namespace {
+
+// The swap runs on a thread of its own. It waits for the rasteriser to finish
+// and for the X server to take the picture, which on a loaded machine can
+// take milliseconds that the caller of Flip need not spend. The presenter has
+// a context of its own, sharing the window's buffers; the frame's drawing is
+// fenced, and the next drawing call waits for the swap to end before it
+// touches the back buffer again.
+struct Presenter {
+  std::mutex lock;
+  std::condition_variable changed;
+  SDL_GLContext context = nullptr;  // none: swaps run on the drawing thread
+  SDL_Window* swapping = nullptr;   // a swap handed over and not done
+  GLsync fence = nullptr;           // the end of the frame's drawing
+  bool unbind = false;              // the window is about to close
+  bool running = false;
+  SDL_Window* bound = nullptr;      // presenter thread only
+};
+// Never destroyed: the thread may still wait on it while the process exits.
+Presenter& presenter = *new Presenter;
+
+void PresenterLoop() {
+  std::unique_lock hold(presenter.lock);
+  for (;;) {
+    presenter.changed.wait(hold, [] { return presenter.swapping != nullptr || presenter.unbind; });
+    if (presenter.unbind) {
+      SDL_GL_MakeCurrent(nullptr, nullptr);
+      presenter.bound = nullptr;
+      presenter.unbind = false;
+      presenter.changed.notify_all();
+      continue;
+    }
+    SDL_Window* win = presenter.swapping;
+    GLsync fence = presenter.fence;
+    hold.unlock();
+    if (presenter.bound != win && SDL_GL_MakeCurrent(win, presenter.context) == 0) presenter.bound = win;
+    if (presenter.bound == win) {
+      gl.ClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+      SDL_GL_SwapWindow(win);
+    }
+    gl.DeleteSync(fence);
+    hold.lock();
+    presenter.swapping = nullptr;
+    presenter.changed.notify_all();
+  }
+}
+
+void WaitPresented() {
+  if (!presenter.running) return;
+  std::unique_lock hold(presenter.lock);
+  presenter.changed.wait(hold, [] { return presenter.swapping == nullptr; });
+}
+
+}  // namespace
+
+void MakePresenterContext() {
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+  presenter.context = SDL_GL_CreateContext(display.hidden);
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+  SDL_GL_MakeCurrent(display.hidden, display.context);
+}
+
+void Present(SDL_Window* win) {
+  if (!presenter.context) {
+    SDL_GL_SwapWindow(win);
+    return;
+  }
+  if (!presenter.running) {
+    std::thread(PresenterLoop).detach();
+    presenter.running = true;
+  }
+  GLsync fence = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  gl.Flush();
+  {
+    std::lock_guard hold(presenter.lock);
+    presenter.fence = fence;
+    presenter.swapping = win;
+  }
+  presenter.changed.notify_all();
+}
+
+void ReleasePresenter(SDL_Window* win) {
+  if (!presenter.running) return;
+  std::unique_lock hold(presenter.lock);
+  presenter.changed.wait(hold, [] { return presenter.swapping == nullptr; });
+  if (presenter.bound != win) return;
+  presenter.unbind = true;
+  presenter.changed.notify_all();
+  presenter.changed.wait(hold, [] { return !presenter.unbind; });
+}
+
 void EnsureCurrent() {
+  WaitPresented();
   if (display.window && SDL_GL_GetCurrentContext() != display.context)
     SDL_GL_MakeCurrent(display.window, display.context);
 }
@@ -231,6 +327,7 @@ bool Graphics(int width, int height, int depth, int hertz, int flags) {
 void EndGraphics() {
   if (!display.window) return;
   gfx::EnsureCurrent();
+  gfx::ReleasePresenter(display.window);
   gfx::RendererEndDisplay();
   SDL_GL_MakeCurrent(display.hidden, display.context);
   SDL_DestroyWindow(display.window);
@@ -329,11 +426,10 @@ void Flip(int sync) {
       gl.BlitFramebuffer(0, 0, display.width, display.height, p.x, dh - p.y - p.h, p.x + p.w, dh - p.y,
                          GL_COLOR_BUFFER_BIT,
                          (p.w == display.width && p.h == display.height) ? GL_NEAREST : GL_LINEAR);
-      SDL_GL_SwapWindow(display.window);
+      // Drawing resumes in the frame buffer object once the context is back.
       gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
-    } else {
-      SDL_GL_SwapWindow(display.window);
     }
+    gfx::Present(display.window);
   }
   if (sdl_PumpEvents) sdl_PumpEvents();
 }

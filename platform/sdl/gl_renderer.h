@@ -57,7 +57,10 @@ namespace gfx {
   X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                       \
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                   \
   X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                 \
-  X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)
+  X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)                   \
+  X(PFNGLFENCESYNCPROC, FenceSync)                                             \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                   \
+  X(PFNGLDELETESYNCPROC, DeleteSync)
 
 struct GLFuncs {
 #define GFX_GL_MEMBER(type, name) type name = nullptr;

@@ -37,8 +37,17 @@ extern DrawState draw;
 bool EnsureVideo();
 // Creates the hidden window and the context on first use; false without GL.
 bool EnsureContext();
-// Makes our context current again if other code (SDL_Renderer, say) took over.
+// Waits for a swap in progress to end and makes our context current again if
+// other code (SDL_Renderer, say) took it. Every GL call of the backend that
+// draws or reads comes after it.
 void EnsureCurrent();
+// Swaps the window's buffers on the presenter thread (at once when it has no
+// context of its own); the frame drawn so far is fenced first.
+void Present(SDL_Window* win);
+// The presenter lets go of a window that is about to close.
+void ReleasePresenter(SDL_Window* win);
+// The presenter's context, sharing objects with the drawing context.
+void MakePresenterContext();
 // The default drawing state of a new display (the font is kept).
 void ResetDrawState();
 

@@ -16,7 +16,7 @@ done
 work=$(mktemp -d /tmp/realgame.XXXXXX)
 GAME_PID=""
 cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+  game_stop
   xvfb_stop
   wait 2>/dev/null
   if [ "${KEEP_REALGAME:-0}" = 1 ]; then echo "kept $work"; else rm -rf "$work"; fi

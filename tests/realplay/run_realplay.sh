@@ -19,7 +19,7 @@ done
 work=$(mktemp -d /tmp/realplay.XXXXXX)
 GAME_PID=""
 cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+  game_stop
   xvfb_stop
   wait 2>/dev/null
   rm -rf "$work"

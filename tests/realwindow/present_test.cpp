@@ -46,6 +46,7 @@ RGB FramePixel(int x, int y) {
 RGB WindowPixel(int x, int y) {
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(sdl_Window(), &dw, &dh);
+  gfx::EnsureCurrent();  // the swap may still be on its way
   auto& gl = gfx::gl;
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
