@@ -28,6 +28,10 @@ float GetLineWidth();
 
 // Fills the back buffer with black.
 void Cls();
+// For a frame that will not be shown: drawing is kept back from the
+// rasteriser until something needs it (a flip, a grab), and a Cls drops it
+// unrasterised. What is drawn looks the same either way.
+void HoldDrawing(bool hold);
 // Filled rectangle, top-left at (x, y), scaled and rotated about (x, y).
 void DrawRect(float x, float y, float width, float height);
 // Line; widths above 1 are drawn as quads.

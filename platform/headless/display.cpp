@@ -211,6 +211,9 @@ void Cls() {
   if (disp.open) disp.current.push_back(Record(headless::DrawKind::Cls, 0, 0));
 }
 
+// Nothing is rasterised here, so there is nothing to hold back.
+void HoldDrawing(bool) {}
+
 void DrawRect(float x, float y, float width, float height) {
   if (!disp.open) return;
   auto r = Record(headless::DrawKind::Rect, x, y);

@@ -46,6 +46,9 @@ namespace {
 // the rasteriser's work.
 constexpr std::size_t kChunk = 4096;
 constexpr std::size_t kRingChunks = 8;
+// While drawing is held (a frame that will not be shown), quads wait on the
+// CPU so that a clear can drop them unrasterised; past this many they go on.
+constexpr std::size_t kHoldMax = 1 << 17;
 
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -124,10 +127,19 @@ struct Renderer {
   bool open = false;
   int width = 0, height = 0;
   float vw = 1, vh = 1;
+  // Quads not yet given to GL, in runs of one atlas page and blend mode; the
+  // last run's page and mode decide whether the next quad starts a run.
   std::vector<Instance> pending;
+  struct Run {
+    std::size_t first;
+    int page, blend;
+  };
+  std::vector<Run> runs;
   std::vector<Vertex> verts;
   int page = -1;
   int blend = -1;
+  int glBlend = -1;  // the blend state GL has
+  bool holding = false;
   std::size_t ringChunk = 0;
   bool unflushed = false;  // drawing issued since the last glFlush
   long drawCalls = 0;
@@ -312,6 +324,7 @@ void RendererBeginDisplay(int width, int height, bool offscreen) {
   R.height = height;
   R.page = -1;
   R.blend = -1;
+  R.glBlend = -1;
   gl.Viewport(0, 0, width, height);
   gl.ClearColor(0, 0, 0, 1);
   gl.Clear(GL_COLOR_BUFFER_BIT);
@@ -341,39 +354,30 @@ void RendererSetProjection(float vw, float vh) {
 Instance* RendererPush(int page, int mode) {
   if (!R.open) return nullptr;
   const int blend = mode == LIGHTBLEND ? ALPHABLEND : mode;
-  if (blend != R.blend) {
-    RendererFlush();
-    EnsureCurrent();
+  if (R.pending.size() >= (R.holding ? kHoldMax : kChunk)) RendererHandOver();
+  if (R.pending.empty() || blend != R.blend || (page >= 0 && R.page >= 0 && page != R.page)) {
+    // Drawn at once the runs keep to one each; held they queue up.
+    if (!R.holding) RendererFlush();
+    R.runs.push_back(Renderer::Run{R.pending.size(), page, blend});
     R.blend = blend;
-    ApplyBlend(blend);
-  }
-  if (page >= 0 && page != R.page) {
-    RendererFlush();
+    R.page = page;
+  } else if (page >= 0 && R.page < 0) {
+    // Untextured quads sample the white block that every page holds.
+    R.runs.back().page = page;
     R.page = page;
   }
-  if (R.pending.size() >= kChunk) RendererHandOver();
   Instance& q = R.pending.emplace_back();
   q.additive = mode == LIGHTBLEND;
   return &q;
 }
 
-void RendererFlush() {
-  if (R.pending.empty()) return;
-  if (!R.open) {
-    R.pending.clear();
-    return;
-  }
-  EnsureCurrent();
-  // Untextured quads alone still need a page for its white block.
-  if (R.page < 0) R.page = AtlasDefaultPage();
-  gl.BindTexture(GL_TEXTURE_2D, AtlasTexture(R.page));
-  gl.Uniform2f(R.program->uInvTex, 1.0f / static_cast<float>(AtlasPageWidth(R.page)),
-               1.0f / static_cast<float>(AtlasPageHeight(R.page)));
-  gl.Uniform2f(R.program->uProj, 2.0f / R.vw, 2.0f / R.vh);
-  const std::size_t n = R.pending.size();
+namespace {
+
+void DrawQuads(const Instance* quads, std::size_t n) {
   R.verts.resize(n * 4);
   Vertex* v = R.verts.data();
-  for (const Instance& q : R.pending) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const Instance& q = quads[i];
     const float ax = q.x + q.m[0] * q.lx + q.m[2] * q.ly, ay = q.y + q.m[1] * q.lx + q.m[3] * q.ly;
     const float ex = q.m[0] * q.lw, ey = q.m[1] * q.lw;  // the local x edge
     const float fx = q.m[2] * q.lh, fy = q.m[3] * q.lh;  // the local y edge
@@ -392,12 +396,48 @@ void RendererFlush() {
   gl.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, nullptr,
                             static_cast<GLint>(first));
   ++R.drawCalls;
+}
+
+}  // namespace
+
+void RendererFlush() {
+  if (R.pending.empty()) {
+    R.runs.clear();
+    return;
+  }
+  if (!R.open) {
+    RendererDiscard();
+    return;
+  }
+  EnsureCurrent();
+  const std::size_t total = R.pending.size();
+  for (std::size_t r = 0; r < R.runs.size(); ++r) {
+    const Renderer::Run& run = R.runs[r];
+    const std::size_t end = r + 1 < R.runs.size() ? R.runs[r + 1].first : total;
+    if (run.blend != R.glBlend) {
+      ApplyBlend(run.blend);
+      R.glBlend = run.blend;
+    }
+    const int page = run.page >= 0 ? run.page : AtlasDefaultPage();
+    gl.BindTexture(GL_TEXTURE_2D, AtlasTexture(page));
+    gl.Uniform2f(R.program->uInvTex, 1.0f / static_cast<float>(AtlasPageWidth(page)),
+                 1.0f / static_cast<float>(AtlasPageHeight(page)));
+    gl.Uniform2f(R.program->uProj, 2.0f / R.vw, 2.0f / R.vh);
+    for (std::size_t at = run.first; at < end; at += kChunk) {
+      const std::size_t n = std::min(kChunk, end - at);
+      DrawQuads(&R.pending[at], n);
+      // A long held queue goes to the rasteriser chunk by chunk.
+      if (total > kChunk) gl.Flush();
+    }
+  }
   R.unflushed = true;
   R.pending.clear();
+  R.runs.clear();
 }
 
 void RendererHandOver() {
   if (!R.open) return;
+  if (R.holding && R.pending.size() < kHoldMax) return;
   RendererFlush();
   if (!R.unflushed) return;
   EnsureCurrent();
@@ -405,7 +445,12 @@ void RendererHandOver() {
   R.unflushed = false;
 }
 
-void RendererDiscard() { R.pending.clear(); }
+void RendererDiscard() {
+  R.pending.clear();
+  R.runs.clear();
+}
+
+void RendererHold(bool hold) { R.holding = hold; }
 
 bool RendererOpen() { return R.open; }
 
@@ -504,13 +549,15 @@ void GetScale(float& sx, float& sy) {
 
 void SetLineWidth(float width) { draw.lineWidth = width; }
 
+void HoldDrawing(bool hold) { gfx::RendererHold(hold); }
+
 float GetLineWidth() { return draw.lineWidth; }
 
 void Cls() {
   using gfx::R;
   if (!R.open) return;
   // Whatever is pending would be covered by the clear anyway.
-  R.pending.clear();
+  gfx::RendererDiscard();
   gfx::EnsureCurrent();
   gfx::gl.Clear(GL_COLOR_BUFFER_BIT);
   R.unflushed = true;

@@ -123,6 +123,9 @@ void RendererFlush();
 // rasteriser works while the caller waits (Delay, pacing). No-op without a display.
 void RendererHandOver();
 void RendererDiscard();  // pending quads are about to be cleared away
+// While held, quads are kept on the CPU (neither handed over by Delay nor cut
+// into chunks) until a flip, a read-back or a state change needs them drawn.
+void RendererHold(bool hold);
 bool RendererOpen();
 // Framebuffer holding the current frame: 0 for the window's back buffer (and
 // when no display is open).

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/common/pngio.h"
 #include "platform/display.h"
 #include "platform/draw.h"
@@ -193,6 +194,57 @@ TEST_P(Present, DrawingWithoutAClearLandsOnThePreviousFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, Present, ::testing::ValuesIn(kWindows),
                          [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+// A frame that frame skip will not show is held: its quads reach GL only when
+// something needs them, and a clear drops them unrasterised.
+class Held : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Graphics(kW, kH, 0)) << "no display; run under Xvfb";
+    Cls();
+    Flip(0);
+  }
+  void TearDown() override {
+    HoldDrawing(false);
+    EndGraphics();
+  }
+};
+
+TEST_F(Held, AClearDropsWhatWasHeldUndrawn) {
+  HoldDrawing(true);
+  const long before = gfx::DrawCallCount();
+  for (int i = 0; i < 6000; ++i) Fill(static_cast<float>(i % kW), 0, 1, kH, 255, 0, 0);
+  Delay(1);  // would hand the frame to the rasteriser
+  EXPECT_EQ(gfx::DrawCallCount(), before);
+  HoldDrawing(false);
+  Cls();
+  Fill(10, 10, 20, 20, 0, 0, 255);
+  Flip(0);
+  EXPECT_EQ(gfx::DrawCallCount() - before, 1);
+  EXPECT_EQ(FramePixel(15, 15), (RGB{0, 0, 255}));
+  EXPECT_EQ(FramePixel(100, 100), (RGB{0, 0, 0}));
+}
+
+TEST_F(Held, HeldDrawingNotClearedShowsAsIfDrawnAtOnce) {
+  HoldDrawing(true);
+  Fill(0, 0, 100, 100, 200, 100, 50);
+  SetBlend(SHADEBLEND);  // multiply: halves red and green
+  SetColor(128, 128, 255);
+  DrawRect(0, 0, 50, 100);
+  SetBlend(ALPHABLEND);
+  SetAlpha(0.5f);
+  SetColor(0, 0, 255);
+  for (int i = 0; i < 5000; ++i) DrawRect(60, 60, 20, 20);  // more than one chunk, drawn over each other
+  SetAlpha(1);
+  EXPECT_EQ(FramePixel(25, 25), (RGB{100, 50, 50}));  // a read-back draws what is held
+  Fill(90, 0, 10, 10, 0, 255, 0);
+  HoldDrawing(false);
+  Flip(0);
+  EXPECT_EQ(FramePixel(25, 25), (RGB{100, 50, 50}));
+  EXPECT_EQ(FramePixel(75, 25), (RGB{200, 100, 50}));
+  EXPECT_EQ(FramePixel(70, 70), (RGB{0, 0, 255}));
+  EXPECT_EQ(FramePixel(95, 5), (RGB{0, 255, 0}));
+}
 
 // The frame is placed in the window as Flip shows it: whole, aspect kept,
 // centred; the pointer is read through the same placement.
