@@ -16,7 +16,7 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null || fail "Xvfb or xdo
 work=$(mktemp -d /tmp/realopenal.XXXXXX)
 GAME_PID=""
 cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+  game_stop
   xvfb_stop
   wait 2>/dev/null
   rm -rf "$work"
