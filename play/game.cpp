@@ -70,6 +70,8 @@ void EndPhase(const GameState& gs) {
   if (gs.endcode == 99) High->Quit = 1;
   ListAddLast(Highscores, High);
   SortList(Highscores, true);
+  // Kept on disk at once: a crash or a kill before the exit screen loses no game.
+  SaveScores();
 }
 
 int PlayGame() {

@@ -1,5 +1,6 @@
-// Badge bits: badge n is bit n-1 of a badge-bit integer.
-#include "framework/tables.h"
+// Badge bits and the badge award: badge n is bit n-1 of a badge-bit integer.
+#include "framework/framework.h"
+#include "platform/audio.h"
 #include "records/records.h"
 
 int GetFlag(int flags, int n) {
@@ -15,7 +16,17 @@ int SetFlag(int flags, int n, int v) {
 }
 
 int GiveBadge(int n) {
-  if (n < 1 || n >= static_cast<int>(BadgeT.size())) return 0;
+  if (n < 1 || n > GameBadges || n >= static_cast<int>(BadgeT.size())) return 0;
   Mybadges = SetFlag(Mybadges, n, 1);
+  AddComment(BadgeT[n] + " : Badge earned!", 1);
+  if (BadgeGet == 0) return 0;
+  const int channel = Channel[NextEffectSlot()];
+  if (channel == 0) return 0;  // the audio layer had none to give
+  CueSound(BadgeGet, channel);
+  // Played as the splash plays it: plain effect volume, centred, recorded rate.
+  SetChannelVolume(channel, VolumeRule(Options[12], Options[11], 1));
+  SetChannelPan(channel, 0);
+  SetChannelRate(channel, 1);
+  ResumeChannel(channel);
   return 0;
 }

@@ -1,12 +1,58 @@
-// Name entry after a game: the name the player typed last stays, "Player"
-// when there is none.
+// Name entry after a game: the player edits MyName over a stripe background.
+#include "framework/frame.h"
+#include "framework/framework.h"
 #include "framework/tables.h"
 #include "platform/clock.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/input.h"
 #include "platform/random.h"
 #include "records/records.h"
 
+namespace {
+
+bool EndKeysHeld() { return KeyDown(KEY_ESCAPE) || MouseDown(1) || KeyDown(KEY_ENTER); }
+
+// Polls without drawing; the short sleep spares the processor and lets the
+// test backend's clock run on.
+void WaitEndKeysUp() {
+  while (EndKeysHeld()) Delay(1);
+}
+
+void StripeBackground() {
+  SetRot(-45);
+  for (int j = 0; 10 * j <= VScrh; ++j) {
+    const float f = 50.5f + 0.5f * j;
+    SetCol(100 - f, 0, f);
+    DrawRect(-100, static_cast<float>(30 * j), static_cast<float>(VScrw + 1800), 30);
+  }
+}
+
+}  // namespace
+
+bool NameCharAllowed(int c) { return c >= 32 && c != 127 && c != '|' && c <= 255; }
+
 int GetPlayerName() {
-  if (MyName.empty()) MyName = "Player";
+  FlushKeys();
+  WaitEndKeysUp();
+  bool done = false;
+  while (!done) {
+    Cls();
+    StripeBackground();
+    ResetDraw();
+    const int c = GetChar();
+    if (NameCharAllowed(c)) MyName += static_cast<char>(c);
+    if (KeyHit(KEY_BACKSPACE) > 0 && !MyName.empty()) MyName.pop_back();
+    SetCol(0, 255, 0);
+    SetImageFont(Font[6]);
+    Text(VScrw / 2, VScrh / 2 - 100, "Enter Your Name", 1, 1);
+    SetImageFont(Font[5]);
+    const std::string cursor = MMillisecs() % 600 < 300 ? "_" : " ";
+    Text(VScrw / 2 - TextWidth(MyName) / 2, VScrh / 2, MyName + cursor, 0, 1);
+    if (KeyHit(KEY_ENTER) > 0 || MouseDown(1) || KeyDown(KEY_ESCAPE)) done = true;
+    fps(UseFPS, 0, 1);
+  }
   SeedRnd(MilliSecs());
+  WaitEndKeysUp();
   return 0;
 }

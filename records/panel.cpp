@@ -1,25 +1,221 @@
-// Score-history panel of the title screen: its selection state and the
-// best-records table of the chosen mode.
-#include <algorithm>
+// Score-history panel of the title screen: the best-scores table, the history
+// graph with its edge scrolling and pruning, the top table, the thank-you box
+// and the detail box of the picked game.
+#include <cstdint>
+#include <string>
+#include <vector>
 
+#include "framework/framework.h"
+#include "framework/tables.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/input.h"
+#include "platform/text.h"
 #include "records/records.h"
 
-int Graph(int slide, int mode, int level, int flags) {
-  (void)slide;
-  drawscore.reset();
-  std::vector<std::shared_ptr<Scores>> match;
-  int complete = 0;
-  Highscores.Each([&](const std::shared_ptr<Scores>& s) {
-    if (!s || s->GameMode != mode || s->Level != level || s->GameFlags != flags) return;
-    match.push_back(s);
-    if (s->Best[30] == 1) complete = 1;
-  });
-  if (GetTheLastOne == 1 && !match.empty()) HoldMe = 1;
-  GetTheLastOne = 0;
+std::string PanelTitle1, PanelTitle2;
 
-  std::stable_sort(match.begin(), match.end(),
-                   [](const std::shared_ptr<Scores>& a, const std::shared_ptr<Scores>& b) { return a->Score > b->Score; });
-  HighTable.fill(nullptr);
-  for (size_t k = 0; k < match.size() && k < 25; ++k) HighTable[k + 1] = match[k];
-  return complete;
+namespace {
+
+const char* const kMakerAddress = "morvath.example";
+
+bool Matches(const Scores& s, int mode, int level, int flags) {
+  return s.GameMode == mode && s.Level == level && s.GameFlags == flags;
+}
+
+bool InTable(const Scores* s) {
+  for (int p = 1; p <= 25; ++p)
+    if (HighTable[p].get() == s) return true;
+  return false;
+}
+
+// Rebuilds HighTable slots 1..25 from the matching records (best first, the
+// newer of two equal scores first) and returns the vertical scale, at least 1.
+std::int64_t RebuildTable(int mode, int level, int flags) {
+  for (int p = 1; p <= 25; ++p) HighTable[p].reset();
+  std::int64_t top = 0;
+  Highscores.Each([&](const std::shared_ptr<Scores>& s) {
+    if (!s || !Matches(*s, mode, level, flags)) return;
+    if (s->Score > top) top = s->Score;
+    int p = 0;
+    for (int q = 1; q <= 25 && p == 0; ++q)
+      if (HighTable[q] && HighTable[q]->Score < s->Score) p = q;
+    for (int q = 1; q <= 25 && p == 0; ++q)
+      if (!HighTable[q]) p = q;
+    if (p == 0) return;
+    for (int q = 25; q > p; --q) HighTable[q] = HighTable[q - 1];
+    HighTable[p] = s;
+  });
+  return top > 0 ? top : 1;
+}
+
+// The table rows and the thank-you lines are packed 17 and 18 units apart,
+// which fits the fonts at their sizes for a window 900 wide or more. The font
+// loader enlarges them for smaller windows; here they are drawn back at that
+// size so the lines do not run into each other or off the screen.
+float PackedScale(bool smallRole) {
+  if (MyScrw < 600) return smallRole ? 1 / 2.0f : 1 / 1.5f;
+  if (MyScrw < 900) return smallRole ? 1 / 1.4f : 1 / 1.2f;
+  return 1;
+}
+
+// Text aligned as Text aligns it (1 centred, 2 right or bottom), at a scale.
+void PackedText(int x, int y, const std::string& txt, int ha, int va, float scale) {
+  const float w = static_cast<float>(TextWidth(txt)) * scale, h = static_cast<float>(TextHeight(txt)) * scale;
+  if (ha == 1) x -= static_cast<int>(w / 2);
+  else if (ha == 2) x -= static_cast<int>(w);
+  if (va == 1) y -= static_cast<int>(h / 2);
+  else if (va == 2) y -= static_cast<int>(h);
+  SetSize(scale);
+  Text(x, y, txt, 0, 0);
+  SetSize(1);
+}
+
+}  // namespace
+
+int GraphHeight(std::int64_t score, std::int64_t top) {
+  if (top < 1) top = 1;
+  if (score <= 0) return 0;
+  if (score >= top) return 150;
+  // score < top here, so the product fits a 128-bit number and h < 150
+  return static_cast<int>(static_cast<__int128>(score) * 150 / top);
+}
+
+int Graph(int slide, int mode, int level, int flags) {
+  const int W = VScrw, H = VScrh;
+  // Wider than int: an odd slide or scroll must not overflow the positions.
+  const std::int64_t left = static_cast<std::int64_t>(W) - slide;
+  std::int64_t X = left + 306 + fscroll;
+  wx = 0;
+  wy = 0;
+  const std::int64_t top = RebuildTable(mode, level, flags);
+
+  SetSize(1);
+  ResetDraw();
+  SetCol(0, 0, 0, 0.6f);
+  DrawRect(static_cast<float>(left - 8), static_cast<float>(H - 432), 322, 422);
+  SetCol(0, 0, 80, 1);
+  DrawLine(static_cast<float>(left - 8), static_cast<float>(H - 160), static_cast<float>(W - 8),
+           static_cast<float>(H - 160));
+
+  int result = 0;
+  drawscore.reset();
+  const bool held = MouseDown(1);
+  // Pruned records stay alive until the call ends: the detail box may show one.
+  std::vector<std::shared_ptr<Scores>> pruned;
+  int k = 0;
+  Highscores.Each([&](const std::shared_ptr<Scores>& s) {
+    if (!s || !Matches(*s, mode, level, flags)) return;
+    ++k;
+    if (s->Best[30] == 1) result = 1;
+    if (GetTheLastOne == 1) {
+      HoldMe = k;
+      GetTheLastOne = 0;
+    }
+    if (k == HoldMe && !drawscore) drawscore = s;
+    const bool prune = k > 50 && !InTable(s.get());
+    if (X > left - 14) {
+      const int x = static_cast<int>(X);
+      const int h = GraphHeight(s->Score, top);
+      const int y = H - 10 - h;
+      SetCol(static_cast<float>(255 - h), 255, 80, 1);
+      drawimg(CommonIconsF, x - 8, y - 8, 7, 1);
+      SetCol(255, static_cast<float>(80 + h), 80, 1);
+      if (wy != 0) DrawLine(static_cast<float>(x), static_cast<float>(y), static_cast<float>(wx), static_cast<float>(wy));
+      SetCol(0, 0, 0, 0.3f);
+      DrawLine(static_cast<float>(x - 9), static_cast<float>(H - 160), static_cast<float>(x - 9),
+               static_cast<float>(H - 11));
+      wx = x;
+      wy = y;
+      if (Mousein(x - 9, H - 160, 19, 150) == 1) {
+        drawscore = s;
+        if (held) HoldMe = k;
+      }
+      if (drawscore == s) {
+        SetCol(255, 255, 255, 0.3f);
+        DrawRect(static_cast<float>(x - 9), static_cast<float>(H - 160), 19, 150);
+      }
+      X -= 18;
+    }
+    if (prune) {
+      pruned.push_back(s);
+      Highscores.Remove(s);
+    }
+  });
+
+  const int l = static_cast<int>(left);
+  if (Mousein(l - 12, H - 160, 32, 150) == 1 && fscroll < 1000) fscroll += 8;
+  if (Mousein(l + 270, H - 160, 62, 150) == 1 && fscroll > 0) fscroll -= 8;
+
+  SetImageFont(Font[3]);
+  const float rowScale = PackedScale(true);
+  int rows = 0;
+  for (int r = 1; r <= 16; ++r) {
+    const std::shared_ptr<Scores> s = HighTable[r];
+    if (!s) continue;
+    const int yr = H - 453 + 17 * r;
+    ++rows;
+    if (HoldMe == 1000 + r && !drawscore) drawscore = s;
+    SetCol(255, 255, 255, 1);
+    if (Mousein(l - 6, yr, 320, 18) == 1) {
+      drawscore = s;
+      if (held) HoldMe = 1000 + r;
+    }
+    PackedText(l - 6, yr, Left(s->Name, 24), 0, 0, rowScale);
+    PackedText(l + 314, yr, Right("000000000000" + Str(s->Score), 12), 2, 0, rowScale);
+    if (drawscore == s) {
+      SetCol(255, 255, 255, 0.3f);
+      DrawRect(static_cast<float>(l - 6), static_cast<float>(yr), 320, 17);
+    }
+  }
+
+  if (rows > 10) {
+    if (MMillisecs() % 10000 > 5000) SetCol(0, 0, 110, 0.7f);
+    else SetCol(0, 0, 80, 0.6f);
+    DrawRect(static_cast<float>(l - 12), 0, 330, 200);
+    SetImageFont(Font[1]);
+    const int cx = static_cast<int>(static_cast<std::int64_t>(W) - 10 - (static_cast<std::int64_t>(slide) + 2) / 2);
+    struct Line {
+      int y, r, g, b;
+      std::string text;
+    };
+    const Line lines[] = {
+        {20, 255, 255, 0, "You've been enjoying"},    {38, 255, 255, 0, PanelTitle1},
+        {56, 255, 255, 0, PanelTitle2},                 {90, 255, 128, 0, "Why not thank Morvath"},
+        {108, 255, 128, 0, "for making yet another"}, {126, 255, 128, 0, "free downloadable game!"},
+        {165, 0, 128, 255, kMakerAddress},
+    };
+    for (const Line& line : lines) {
+      SetCol(static_cast<float>(line.r), static_cast<float>(line.g), static_cast<float>(line.b), 1);
+      PackedText(cx, line.y, line.text, 1, 1, PackedScale(false));
+    }
+  }
+
+  if (drawscore) {
+    const Scores& d = *drawscore;
+    SetCol(255, 255, 255, 0.6f);
+    DrawRect(static_cast<float>(l - 12), static_cast<float>(H - 576), 330, 140);
+    SetImageFont(Font[1]);
+    SetCol(80, 80, 0, 1);
+    Text(l - 6, H - 572, d.Name, 0, 0);
+    SetCol(0, 0, 80, 1);
+    Text(l + 314, H - 551, Str(d.Score), 2, 0);
+    SetImageFont(Font[4]);
+    SetCol(0, 80, 0, 1);
+    if (d.Best[30] == 1) Text(l - 6, H - 526, "Complete!", 0, 1);
+    SetCol(0, 0, 0, 1);
+    SetImageFont(Font[3]);
+    Text(l - 6, H - 440, StampDate(d.Timestamp) + ", " + StampTime(d.Timestamp), 0, 2);
+    SetSize(0.28f);
+    SetCol(255, 255, 255, 1);
+    const int badges = GameBadges;
+    for (int n = 1; n <= badges; ++n) {
+      SetAlpha(1);
+      if (GetFlag(d.Badges, n) == 1) drawimg(BadgeIcons, l - 4 + 20 * (n - 1), H - 486, n - 1, 1);
+    }
+    SetSize(1);
+  }
+
+  GetTheLastOne = 0;
+  return result;
 }

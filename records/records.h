@@ -69,16 +69,30 @@ void ResetRecords();
 // changes nothing; a damaged one is read as far as it is sound. Always 0.
 int LoadScores();
 // Sorts Highscores newest first and replaces the file atomically; on a failed
-// write the old file stays whole. Always 0.
+// write the old file stays whole and the platform reports it once. Names
+// are written with "|" as "/" and control codes as blanks. Run at the exit
+// screen and after every finished game. Always 0.
 int SaveScores();
 
 // ---- score panel of the title screen ---------------------------------------
-// The score panel for one mode filter; 1 when a matching record is complete.
+// The game's two title words, which the thank-you box names; the program's
+// wiring sets them.
+extern std::string PanelTitle1, PanelTitle2;
+// The score panel for one mode filter, slid in by slide units; prunes the
+// filter's records beyond its 50 newest and 25 best. 1 when a matching record
+// is complete (Best[30] = 1).
 int Graph(int slide, int mode, int level, int flags);
+// Height of a point above the graph's base line, 0..150: score x 150 / top
+// for a scale top (taken as at least 1); negative scores lie on the base line.
+int GraphHeight(std::int64_t score, std::int64_t top);
 
 // ---- name entry --------------------------------------------------------------
-// Edits MyName after a game. Always 0.
+// The "Enter Your Name" screen: edits MyName until Return, Esc or a click,
+// waiting for those to be up before and after. Always 0.
 int GetPlayerName();
+// Typed characters the name takes: codes 32..255 except 127 and "|", which
+// the score file could not hold.
+bool NameCharAllowed(int c);
 
 // ---- badges --------------------------------------------------------------------
 // 1 when badge n (bit n-1) is set; 0 for n outside 1..30.
@@ -86,5 +100,6 @@ int GetFlag(int flags, int n);
 // flags with badge n set to v (0 or 1) and bits 30, 31 cleared; n outside
 // 1..30 only clears bits 30, 31.
 int SetFlag(int flags, int n, int v);
-// Awards badge n (1..GameBadges) to the running game. Always 0.
+// Awards badge n (1..GameBadges) to the running game: the bit, a comment line
+// and the badge sound when it is loaded. Other numbers do nothing. Always 0.
 int GiveBadge(int n);

@@ -83,16 +83,18 @@ bool StrayBestLine(const std::string& line) {
   return true;
 }
 
-// The name as the file can hold it: "|" would split the record and a line
-// break would split the line.
+// The name as the file can hold it: "|" would split the record, a line break
+// the line, and other control codes are no part of a name.
 std::string FileName(const std::string& name) {
   std::string out = name;
   for (char& c : out) {
+    const unsigned char u = static_cast<unsigned char>(c);
     if (c == '|') c = '/';
-    else if (c == '\r' || c == '\n') c = ' ';
+    else if (u < 32 || u == 127) c = ' ';
   }
   return out;
 }
+
 
 // The two file lines of a record.
 std::string ScoreRecordLine(const Scores& s) {

@@ -94,6 +94,8 @@ void WireProgram() {
   frameHooks.overlay = Option;
   frameHooks.musicTick = QelM_Play;
   frameHooks.finish = Finish;
+  PanelTitle1 = GameName1;
+  PanelTitle2 = GameName2;
 }
 
 int GameMain() {

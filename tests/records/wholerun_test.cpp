@@ -45,7 +45,7 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
                                            << "70| Bob |0|2000|0|2|0|0\r\n1|2\r\n"
                                            << "90|Cy|0|30";
 
-  enum { Title, InGameWait, Paused, BackOnTitle, Leaving } state = Title;
+  enum { Title, InGameWait, Paused, Naming, BackOnTitle, Leaving } state = Title;
   std::string nameAtTitle;
   int gameFrames = 0;
   bool gaveUp = false;
@@ -75,8 +75,17 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
       case Paused:
         if (!LastFrameHasText("Paused")) return;
         headless::MovePointer(400, 356);  // "Quit"
-        headless::AtFrame(frame + 2, [] { headless::PressMouse(1); });
-        headless::AtFrame(frame + 4, [] { headless::ReleaseMouse(1); });
+        headless::AtFrame(frame + 2, [] {
+          headless::PressMouse(1);
+          // let go by the clock: the name entry waits for it without drawing
+          headless::AtTime(MilliSecs() + 30, [] { headless::ReleaseMouse(1); });
+        });
+        state = Naming;
+        return;
+      case Naming:
+        if (!FrameHasText("Enter Your Name")) return;
+        headless::PressKey(KEY_ENTER);
+        headless::AtTime(MilliSecs() + 30, [] { headless::ReleaseKey(KEY_ENTER); });
         state = BackOnTitle;
         return;
       case BackOnTitle:

@@ -4,6 +4,7 @@
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
+#include "platform/input.h"
 #include "shell/shell.h"
 #include "shell_fixture.h"
 
@@ -236,9 +237,9 @@ std::pair<int, int> InsideText(const std::string& text) {
 }
 
 TEST_F(Title, AfterAGameTheButtonAndEscMustBeSeenUpFirst) {
-  enum Phase { kTitle, kGame, kPause, kBack, kSecond } phase = kTitle;
-  int backAt = -1, secondStart = -1;
-  bool onTitleWhileHeld = false;
+  enum Phase { kTitle, kGame, kPause, kNaming, kBack, kSecond } phase = kTitle;
+  int backAt = -1, secondStart = -1, releasedAt = -1, entryAt = -1;
+  bool onTitleWhileHeld = true, heldAtRelease = false;
   Script script;
   script.onTitle = [](int f) {
     headless::AtFrame(f + 35, [] { headless::MovePointer(kStartX, kStartY); });
@@ -264,15 +265,32 @@ TEST_F(Title, AfterAGameTheButtonAndEscMustBeSeenUpFirst) {
         }
         break;
       case kPause:
-        if (LastFrameHasText("Game Over")) headless::PressKey(27);  // held on into the title
-        if (InGame == 0 && LastFrameHasText("Click Here to Start")) {
-          phase = kBack;
-          backAt = frame;
-          headless::AtFrame(frame + 45, [&] {
-            onTitleWhileHeld = LastFrameHasText("Click Here to Start") && InGame == 0;
+        if (LastFrameHasText("Game Over") && !KeyDown(27)) {
+          // held on into the name entry, let go only by the clock: the entry
+          // waits for both without drawing a frame
+          headless::PressKey(27);
+          releasedAt = MilliSecs() + 3000;
+          headless::AtTime(releasedAt, [] {
             headless::ReleaseKey(27);
             headless::ReleaseMouse(1);
           });
+        }
+        if (LastFrameHasText("Enter Your Name")) {
+          phase = kNaming;
+          entryAt = MilliSecs();
+          // a click ends the entry; held on, it must be let go before the title
+          headless::PressMouse(1);
+          headless::AtTime(MilliSecs() + 2000, [&] {
+            heldAtRelease = LastFrameHasText("Enter Your Name");
+            headless::ReleaseMouse(1);
+          });
+        }
+        break;
+      case kNaming:
+        if (InGame == 0 && LastFrameHasText("Click Here to Start")) {
+          phase = kBack;
+          backAt = frame;
+          onTitleWhileHeld = MouseDown(1);
           headless::AtFrame(frame + 48, [] { headless::MovePointer(kStartX, kStartY); });
           headless::AtFrame(frame + 50, [] { headless::PressMouse(1); });
         }
@@ -289,7 +307,9 @@ TEST_F(Title, AfterAGameTheButtonAndEscMustBeSeenUpFirst) {
   };
   EXPECT_EQ(RunScripted(tree, script), 0);
   ASSERT_GE(backAt, 0) << "the game never came back to the title";
-  EXPECT_TRUE(onTitleWhileHeld) << "a held button or Esc acted right after the game";
+  EXPECT_GE(entryAt, releasedAt) << "the name entry drew while Esc and the button were held";
+  EXPECT_TRUE(heldAtRelease) << "the held click did not keep the name entry up until let go";
+  EXPECT_FALSE(onTitleWhileHeld) << "the title came back with the button still held";
   EXPECT_GT(secondStart, backAt + 50);
   EXPECT_LE(secondStart, backAt + 53);
 }
