@@ -1,5 +1,6 @@
 // Badge bits and the badge award: badge n is bit n-1 of a badge-bit integer.
 #include "framework/framework.h"
+#include "framework/tables.h"
 #include "platform/audio.h"
 #include "records/records.h"
 

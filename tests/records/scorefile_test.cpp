@@ -153,12 +153,33 @@ TEST_F(ScoreFile, RoundTripTrimsNamesAndTurnsSmallFieldsPositive) {
 }
 
 TEST_F(ScoreFile, NamesThatWouldBreakTheFormatAreMadeSafe) {
-  Highscores.AddLast(Make({1, "a|b\r\nc", 2, 20, 0, 1, 0, 0, {4}}));
-  Highscores.AddLast(Make({3, "|||", 0, 10, 0, 1, 0, 0, {5}}));
-  SaveScores();
-  ResetRecords();
-  LoadScores();
-  ExpectList({{1, "a/b  c", 2, 20, 0, 1, 0, 0, {4}}, {3, "///", 0, 10, 0, 1, 0, 0, {5}}});
+  // each name between two plain neighbours: it reads back with its own
+  // eight fields and the neighbours stay as they were
+  struct Case {
+    std::string name, back;
+  };
+  const Case cases[] = {
+      {"a|b\r\nc", "a/b  c"},
+      {"|||", "///"},
+      {"x\ty\x1Bz\x7F!", "x y z !"},
+      {std::string("n\0ul", 4) + "l", "n ull"},
+      {"\x01\x1F", ""},
+      {"caf\xE9 \x80\xFF", "caf\xE9 \x80\xFF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.back);
+    ResetRecords();
+    std::filesystem::remove(Path("scores.dat"));
+    Highscores.AddLast(Make({7, "Newer", 1, 30, 0, 1, 0, 0, {9}}));
+    Highscores.AddLast(Make({1, c.name, 2, 20, 0, 1, 0, 1, {4}}));
+    Highscores.AddLast(Make({3, "Older", 0, 10, 2, 0, 0, 0, {5}}));
+    SaveScores();
+    ResetRecords();
+    LoadScores();
+    ExpectList({{7, "Newer", 1, 30, 0, 1, 0, 0, {9}},
+                {1, c.back, 2, 20, 0, 1, 0, 1, {4}},
+                {3, "Older", 0, 10, 2, 0, 0, 0, {5}}});
+  }
 }
 
 struct DamagedCase {
@@ -237,8 +258,12 @@ TEST_F(ScoreFile, GarbageReadsBackUnchangedAfterAWrite) {
     ASSERT_EQ(first.size(), second.size()) << "round " << round;
     for (size_t i = 0; i < first.size(); ++i) {
       const Scores& a = *first[i];
+      // a control code inside a name (a tab here) is stored as a blank
+      std::string name = a.Name;
+      for (char& c : name)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
       ExpectRecord(*second[i],
-                   {a.Score, a.Name, a.Badges, a.Timestamp, a.Level, a.GameMode, a.GameFlags, a.Quit,
+                   {a.Score, name, a.Badges, a.Timestamp, a.Level, a.GameMode, a.GameFlags, a.Quit,
                     std::vector<int>(a.Best.begin() + 1, a.Best.end())},
                    "round " + std::to_string(round) + " record " + std::to_string(i));
     }
