@@ -83,7 +83,7 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
         state = Naming;
         return;
       case Naming:
-        if (!FrameHasText("Enter Your Name")) return;
+        if (!LastFrameHasText("Enter Your Name")) return;
         headless::PressKey(KEY_ENTER);
         headless::AtTime(MilliSecs() + 30, [] { headless::ReleaseKey(KEY_ENTER); });
         state = BackOnTitle;
