@@ -142,8 +142,14 @@ int GameMain() {
   MyBest.fill(0);
   Debug("Finished Loading");
 
-  // Hold the last loading picture; nothing is drawn or polled meanwhile.
-  while (ElapsedMillisecs(loadStart) < 2500) {
+  // Hold the last loading picture; nothing is drawn or polled meanwhile. The
+  // deadline is a signed 32-bit sum: near the end of the clock it wraps
+  // negative and the wait ends at once. A clock that jumps back below the
+  // reading ends it too, rather than holding for weeks.
+  const int deadline = WrappingAdd(loadStart, 2500);
+  for (;;) {
+    const int now = MMillisecs();
+    if (now >= deadline || now < loadStart) break;
   }
 
   GameMode = 1;

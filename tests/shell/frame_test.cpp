@@ -1,8 +1,12 @@
 // The per-frame service on the virtual clock.
+#include <functional>
+
+#include "framework/frame.h"
 #include "framework/framework.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/font.h"
 #include "platform/headless/headless.h"
 #include "platform/image.h"
 #include "shell/shell.h"
@@ -65,15 +69,117 @@ TEST_F(Frame, FramesPerSecSmoothing) {
   EXPECT_EQ(FramesPerSec, 8);  // (1000 / 41) / 3
 }
 
-TEST_F(Frame, SurvivesTheClockJumpingBack) {
-  headless::SetClock(2000000000);
-  LastFrame = MilliSecs();
+// A clock that jumps back (a long uptime) or wraps past its largest value:
+// the frame across the jump ends within a frame period, the frames after it
+// are paced as before, and the rate shown stays a rate.
+TEST_F(Frame, ClockJumpingBackEndsTheWaitWithinAFramePeriod) {
+  struct Case {
+    const char* name;
+    int before;   // clock while the frames before run
+    int jumpTo;   // clock after the jump; 0 lets it run on past 2^31 - 1
+  } cases[] = {{"jump back", 2000000000, 5}, {"32-bit wrap", 2147483647 - 20, 0}};
+  for (const auto& c : cases) {
+    headless::SetClock(c.before);
+    LastFrame = MilliSecs();
+    frameavg = 0;
+    for (int i = 0; i < 3; ++i) fps(60, 1, 1);
+    const int rate = FramesPerSec;
+    ASSERT_GT(rate, 0) << c.name;
+    if (c.jumpTo) headless::SetClock(c.jumpTo);
+    else headless::AdvanceClock(21);  // now past the largest value
+    const int at = headless::ClockNow();
+    fps(60, 1, 1);
+    const int took = static_cast<int>(static_cast<unsigned>(headless::ClockNow()) - static_cast<unsigned>(at));
+    EXPECT_GE(took, 1) << c.name << ": the service still sleeps once";
+    EXPECT_LE(took, 17) << c.name << ": the wait across the jump";
+    EXPECT_GE(FramesPerSec, 0) << c.name;
+    EXPECT_LE(FramesPerSec, rate) << c.name;
+    for (int i = 0; i < 3; ++i) {
+      const int from = LastFrame;
+      fps(60, 1, 1);
+      const int gap = static_cast<int>(static_cast<unsigned>(LastFrame) - static_cast<unsigned>(from));
+      EXPECT_GE(gap, 15) << c.name << ", frame " << i << " after the jump";
+      EXPECT_LE(gap, 16) << c.name << ", frame " << i << " after the jump";
+    }
+    EXPECT_GE(FramesPerSec, 20) << c.name << ": the rate recovers";
+  }
+}
+
+// The memory clean-up runs in every second call, those that follow an
+// undrawn-frame mark, whether frame skip is on or off.
+TEST_F(Frame, MemoryCleanUpRunsEverySecondCall) {
+  for (int skip : {0, 1}) {
+    Options[7] = skip;
+    SkipDraw = 0;
+    std::vector<int> ran;
+    for (int i = 0; i < 8; ++i) {
+      GCCount = -7;  // the clean-up's result replaces it; it never releases a negative count
+      fps(60, 1, 1);
+      ran.push_back(GCCount != -7);
+    }
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 0, 1, 0, 1, 0, 1})) << "frame skip " << skip;
+  }
+}
+
+// What one frame shows, back to front: score popups, the options overlay, the
+// diagnostics overlay, the pointer and, last, the comment lines; the music
+// tick comes after the pacing wait and before the comment lines.
+namespace layers {
+std::size_t overlayAt, musicAt;
+int musicClock;
+int Overlay() {
+  overlayAt = headless::CurrentDraws().size();
+  Text(100, 100, "overlay marker", 0, 0);
+  return 0;
+}
+int Music() {
+  musicAt = headless::CurrentDraws().size();
+  musicClock = headless::ClockNow();
+  return 0;
+}
+}  // namespace layers
+
+TEST_F(Frame, LayersOfAFrameInTheirOrder) {
+  const FrameHooks saved = frameHooks;
+  frameHooks.overlay = layers::Overlay;
+  frameHooks.musicTick = layers::Music;
+  layers::overlayAt = layers::musicAt = 0;
+  Font[3] = LoadImageFont(tree.Files() + "Common/" + MainFont + ".ttf", 16);
+  Gimme(50, 400, 300, 255, 0, 0);
+  AddComment("comment marker", 0);
+  DebugMode = 1;
+  headless::MovePointer(400, 300);
+  const int from = LastFrame;
   fps(60, 1, 1);
-  headless::SetClock(5);  // wrapped round
-  fps(60, 1, 1);
-  fps(60, 1, 1);
-  EXPECT_GE(FramesPerSec, 0);
-  EXPECT_LT(LastFrame, 1000);
+  frameHooks = saved;
+
+  const auto& draws = headless::LastFrameDraws();
+  auto IndexOf = [&](const std::function<bool(const headless::DrawRecord&)>& is) {
+    for (std::size_t i = 0; i < draws.size(); ++i)
+      if (is(draws[i])) return static_cast<long>(i);
+    return -1L;
+  };
+  auto TextIs = [](const char* t) {
+    return [t](const headless::DrawRecord& d) { return d.kind == headless::DrawKind::Text && d.text == t; };
+  };
+  const long popup = IndexOf(TextIs("50"));
+  const long overlay = IndexOf(TextIs("overlay marker"));
+  const long diagnostics = IndexOf(TextIs("Hit F12 to remove this"));
+  const long pointer = IndexOf([](const headless::DrawRecord& d) {
+    return d.kind == headless::DrawKind::Image && d.image == CommonIconsF && d.frame == 63;
+  });
+  const long comment = IndexOf(TextIs("comment marker"));
+  ASSERT_GE(popup, 0);
+  EXPECT_EQ(static_cast<long>(layers::overlayAt), overlay);
+  EXPECT_LT(popup, overlay);
+  EXPECT_LT(overlay, diagnostics);
+  EXPECT_LT(diagnostics, pointer);
+  EXPECT_LT(pointer, comment);
+  // a comment line is its backing rectangle and its text, the last draws of the frame
+  EXPECT_EQ(comment, static_cast<long>(draws.size()) - 1) << "the comment lines are drawn last";
+  EXPECT_EQ(draws[static_cast<std::size_t>(comment) - 1].kind, headless::DrawKind::Rect);
+  EXPECT_EQ(static_cast<long>(layers::musicAt), comment - 1) << "music ticks just before the comment lines";
+  EXPECT_GE(layers::musicClock - from, 15) << "music ticks after the pacing wait";
 }
 
 TEST_F(Frame, FrameSkipFlipsEverySecondCall) {

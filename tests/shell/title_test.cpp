@@ -171,12 +171,56 @@ TEST_F(Title, TheBodyRunsOncePerProcess) {
   EXPECT_EQ(ReadBytes(tree.Files() + "Debug.txt"), log);
 }
 
+// The loading wait holds the last loading picture until 2.5 s after the
+// clock reading taken before the display opened; near the end of the clock
+// that deadline wraps negative and the wait ends at once.
 TEST_F(Title, StartUpNearTheEndOfTheClock) {
-  // The deadline wraps negative, so the loading wait ends at once.
-  headless::SetClock(2147483647 - 1000);
+  struct Case {
+    int start;
+    bool waits;
+  } cases[] = {{0, true}, {1000000, true}, {2147483647 - 1000, false}};
+  for (const auto& c : cases) {
+    FreshState();
+    TempTree fresh;  // the settings of one run must not reach the next
+    headless::SetClock(c.start);
+    // costly frames end the engine test early, so loading takes well under 2.5 s
+    headless::SetFrameCost([](int) { return 30; });
+    std::vector<unsigned> flips;  // clock at each flip, up to the title's first
+    Script script;
+    script.everyFlip = [&](int) {
+      if (script.titleFrame < 0) flips.push_back(static_cast<unsigned>(headless::ClockNow()));
+    };
+    EXPECT_EQ(RunScripted(fresh, script), 0) << c.start;
+    ASSERT_GE(script.titleFrame, 0) << c.start;
+    ASSERT_GE(flips.size(), 2u) << c.start;
+    // from the splash (just after the reading) to the title's first frame
+    const unsigned held = flips.back() - flips.front();
+    const unsigned loading = flips[flips.size() - 2] - flips.front();
+    ASSERT_LT(loading, 2000u) << c.start;
+    if (c.waits) {
+      EXPECT_GE(held, 2500u) << c.start;
+      EXPECT_LE(held, 2600u) << c.start;
+    } else {
+      EXPECT_LT(held, loading + 100) << c.start << ": the wait did not end at once";
+    }
+  }
+}
+
+// A clock that jumps back during the loading wait ends it, rather than
+// holding the picture until the clock comes round again.
+TEST_F(Title, LoadingWaitEndsWhenTheClockJumpsBack) {
+  headless::SetClock(1000000);
+  headless::SetFrameCost([](int) { return 30; });
+  int titleClock = -1;
   Script script;
+  script.everyFlip = [&](int frame) {
+    if (frame == 1) headless::AtTime(headless::ClockNow() + 2000, [] { headless::SetClock(5); });
+    if (titleClock < 0 && LastFrameHasText("Click Here to Start")) titleClock = headless::ClockNow();
+  };
   EXPECT_EQ(RunScripted(tree, script), 0);
-  EXPECT_GE(script.titleFrame, 0);
+  ASSERT_GE(script.titleFrame, 0);
+  EXPECT_GE(titleClock, 5);
+  EXPECT_LT(titleClock, 100) << "the wait went on after the jump";
 }
 
 TEST_F(Title, SongKeysStartTheirOwnSongSeedAndTempo) {
