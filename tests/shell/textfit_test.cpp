@@ -83,14 +83,15 @@ TEST_P(TextFit, FixedTextsStayInsideTheirBoxes) {
       entry.x = static_cast<float>(VScrw / 2) - w / 2;
       entry.y = static_cast<float>(VScrh / 2 - 100) - h / 2;
       int one = 0;
-      heading = Outside({entry}, {0, 0, static_cast<float>(VScrw), static_cast<float>(VScrh)},
-                        [](const DrawRecord&) { return true; }, one);
+      heading = Outside(
+          {entry}, {0, 0, static_cast<float>(VScrw), static_cast<float>(VScrh)},
+          [](const DrawRecord&) { return true; }, one);
       headless::PressKey(27);
     });
   };
   script.onExit = [&](int frame) {
-    exitPage = Outside(headless::LastFrameDraws(), {0, 0, 640, 480}, [](const DrawRecord&) { return true; },
-                       exitTexts);
+    exitPage = Outside(
+        headless::LastFrameDraws(), {0, 0, 640, 480}, [](const DrawRecord&) { return true; }, exitTexts);
     headless::AtFrame(frame, [] { headless::PressKey(65); });
   };
   EXPECT_EQ(RunScripted(tree, script), 0);
