@@ -5,8 +5,11 @@
 #include <sstream>
 
 #include "framework/framework.h"
+#include "platform/display.h"
 #include "platform/font.h"
 #include "platform/headless/headless.h"
+#include "platform/input.h"
+#include "records/records.h"
 #include "shell/shell.h"
 #include "shell_fixture.h"
 
@@ -72,20 +75,6 @@ TEST_P(TextFit, FixedTextsStayInsideTheirBoxes) {
       });
       ASSERT_NE(panel, draws.end());
       title = Outside(draws, {panel->x, panel->y, panel->x2, panel->y2}, IsCredit, creditLines);
-      // the name entry's heading, centred on (VScrw / 2, VScrh / 2 - 100)
-      SetImageFont(Font[6]);
-      const float w = static_cast<float>(TextWidth("Enter Your Name"));
-      const float h = static_cast<float>(TextHeight("Enter Your Name"));
-      DrawRecord entry;
-      entry.kind = DrawKind::Text;
-      entry.text = "Enter Your Name";
-      entry.font = Font[6];
-      entry.x = static_cast<float>(VScrw / 2) - w / 2;
-      entry.y = static_cast<float>(VScrh / 2 - 100) - h / 2;
-      int one = 0;
-      heading = Outside(
-          {entry}, {0, 0, static_cast<float>(VScrw), static_cast<float>(VScrh)},
-          [](const DrawRecord&) { return true; }, one);
       headless::PressKey(27);
     });
   };
@@ -95,6 +84,21 @@ TEST_P(TextFit, FixedTextsStayInsideTheirBoxes) {
     headless::AtFrame(frame, [] { headless::PressKey(65); });
   };
   EXPECT_EQ(RunScripted(tree, script), 0);
+
+  // The name entry on a display of the same size, with the fonts of the run.
+  Graphics(s.width, s.height, 0, 60, 0);
+  SetVirtualResolution(static_cast<float>(VScrw), static_cast<float>(VScrh));
+  int headings = 0;
+  headless::OnFlip([&](int) {
+    if (headings > 0 || !LastFrameHasText("Enter Your Name")) return;
+    heading = Outside(
+        headless::LastFrameDraws(), {0, 0, static_cast<float>(VScrw), static_cast<float>(VScrh)},
+        [](const DrawRecord& d) { return d.text == "Enter Your Name"; }, headings);
+    headless::PressKey(KEY_ENTER);
+    headless::AtTime(headless::ClockNow() + 30, [] { headless::ReleaseKey(KEY_ENTER); });
+  });
+  GetPlayerName();
+  EXPECT_EQ(headings, 1);
   EXPECT_EQ(creditLines, 16) << "the non-empty credit lines";
   EXPECT_EQ(exitTexts, 12) << "heading and shadow twice, the free line and seven lines of plea";
   EXPECT_EQ(title, "");
