@@ -65,3 +65,19 @@ game_stop() {
     GAME_PID=""
   fi
 }
+
+# realgame_begin EXE FILES TOOL...: the opening of a real-game script. Defines
+# fail, checks the executable, the Files tree and the tools, makes the
+# scratch folder WORK and ends the game and Xvfb and removes WORK on exit.
+realgame_begin() {
+  fail() { echo "FAIL: $*" >&2; exit 1; }
+  [ -x "$1" ] || fail "no executable $1"
+  [ -d "$2" ] || fail "no Files tree $2"
+  shift 2
+  for _tool in "$@"; do
+    command -v "$_tool" >/dev/null || fail "$_tool not installed"
+  done
+  WORK=$(mktemp -d /tmp/realgame.XXXXXX)
+  GAME_PID=""
+  trap 'game_stop; xvfb_stop; wait 2>/dev/null; rm -rf "$WORK"' EXIT
+}

@@ -7,21 +7,9 @@ set -u
 exe="$1"
 files="$2"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-[ -x "$exe" ] || fail "no executable $exe"
-[ -d "$files" ] || fail "no Files tree $files"
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || fail "Xvfb or xdotool not installed"
-
 . "$(dirname "$0")/../xvfb.sh"
-work=$(mktemp -d /tmp/realopenal.XXXXXX)
-GAME_PID=""
-cleanup() {
-  game_stop
-  xvfb_stop
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+realgame_begin "$exe" "$files" Xvfb xdotool
+work=$WORK
 
 printf 'AudioDriver = OpenAL Default\r\n' >"$work/setup.ini"
 printf '[wave]\nfile=%s/out.wav\n' "$work" >"$work/alsoft.conf"
