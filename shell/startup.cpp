@@ -96,6 +96,8 @@ void WireProgram() {
   frameHooks.finish = Finish;
   PanelTitle1 = GameName1;
   PanelTitle2 = GameName2;
+  screensHooks.saveSettings = SaveIni;
+  screensHooks.applyDisplay = ChangeRes;
 }
 
 int GameMain() {

@@ -1,0 +1,264 @@
+// "Apply" and the overlay in whole runs of the program on the test backend:
+// the settings file, the re-opened display, a second click in the nested
+// frames, an empty mode list, and an Apply made under the pause menu.
+#include <algorithm>
+#include <memory>
+
+#include "platform/input.h"
+#include "screens_fixture.h"
+
+namespace screenstest {
+namespace {
+
+using shelltest::EveryQuery;
+using shelltest::ReadLines;
+using shelltest::Script;
+using shelltest::TempTree;
+
+// Puts the pointer on a point of the virtual screen.
+void PointAt(int vx, int vy) {
+  const auto d = headless::Display();
+  headless::MovePointer(static_cast<int>(vx * d.width / d.virtualWidth),
+                        static_cast<int>(vy * d.height / d.virtualHeight));
+}
+
+bool OnTitle() { return shelltest::LastFrameHasText("Click Here to Start"); }
+
+std::size_t Count(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& prefix) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+}
+
+// A scripted session on the title screen: steps run one after another, each
+// at the first query at which its condition holds.
+struct Steps {
+  struct Step {
+    std::function<bool()> when;
+    std::function<void()> act;
+  };
+  std::vector<Step> list;
+  std::size_t next = 0;
+  int lastFrame = -1;
+  void Add(std::function<bool()> when, std::function<void()> act) { list.push_back({std::move(when), std::move(act)}); }
+  // "one frame later" as a condition
+  std::function<bool()> NextFrame() {
+    return [this] { return headless::FrameCount() > lastFrame; };
+  }
+  void Start() {
+    EveryQuery([this] {
+      if (next >= list.size()) return false;
+      if (list[next].when()) {
+        lastFrame = headless::FrameCount();
+        list[next++].act();
+      }
+      return true;
+    });
+  }
+};
+
+class Apply : public ::testing::Test {
+ protected:
+  void SetUp() override { shelltest::FreshState(); }
+  void TearDown() override { headless::Reset(); }
+  TempTree tree;
+
+  // Tab, then once the panel is open: the resolution block with Right, then a
+  // click on "Apply"; Esc on the title afterwards ends the run.
+  void OpenStepAndApply(Steps& s, bool stepSize) {
+    s.Add(OnTitle, [] { headless::PressKey(KEY_TAB); });
+    s.Add(s.NextFrame(), [] { headless::ReleaseKey(KEY_TAB); });
+    s.Add([] { return optin == 20; }, [] { PointAt(150, optin + 120); });
+    s.Add(s.NextFrame(), [stepSize] {
+      if (stepSize) headless::PressKey(KEY_RIGHT);
+    });
+    s.Add(s.NextFrame(), [this] {
+      headless::ReleaseKey(KEY_RIGHT);
+      chosenW = Options[5];
+      chosenH = Options[6];
+      opensBefore = headless::Display().opens;
+      PointAt(24, optin + 264);
+    });
+    // the pointer is sampled at the end of a frame: press in the next one
+    s.Add(s.NextFrame(), [] { headless::PressMouse(1); });
+    s.Add(s.NextFrame(), [] { headless::ReleaseMouse(1); });
+  }
+  void QuitOnTitleAfterApply(Steps& s) {
+    s.Add([this] { return headless::Display().opens > opensBefore && optin == -300 && OnTitle(); },
+          [this] {
+            opensAfter = headless::Display().opens;
+            shownW = headless::Display().width;
+            shownH = headless::Display().height;
+            headless::PressKey(KEY_ESCAPE);
+          });
+  }
+  int Run() {
+    Script script;
+    script.onTitle = [](int) {};
+    return shelltest::RunScripted(tree, script);
+  }
+  int chosenW = 0, chosenH = 0, opensBefore = -1, opensAfter = -1;
+  int shownW = 0, shownH = 0;  // the display once back on the title
+};
+
+TEST_F(Apply, WritesTheSettingsAndReopensAtTheChosenSize) {
+  Steps s;
+  OpenStepAndApply(s, true);
+  int mhAtReopen = -1;
+  s.Add([this] { return headless::Display().opens > opensBefore; }, [&] { mhAtReopen = mh1; });
+  QuitOnTitleAfterApply(s);
+  s.Start();
+  Run();
+  ASSERT_EQ(s.next, s.list.size()) << "the script got stuck at step " << s.next;
+  EXPECT_EQ(std::make_pair(chosenW, chosenH), std::make_pair(1024, 768)) << "the slot after 800 x 600";
+  EXPECT_EQ(opensAfter, opensBefore + 1);
+  EXPECT_EQ(mhAtReopen, 0) << "the click was cleared before the settings were written";
+  EXPECT_EQ(OptionScreen, 0);
+  EXPECT_EQ(shownW, 1024);
+  EXPECT_EQ(shownH, 768);
+  const auto ini = ReadLines(tree.Files() + "Setup.ini");
+  EXPECT_EQ(Count(ini, "Width=1024"), 1u);
+  EXPECT_EQ(Count(ini, "Height=768"), 1u);
+  const auto log = ReadLines(tree.Files() + "Debug.txt");
+  EXPECT_EQ(Count(log, "Applying Graphical Settings"), 2u);
+  EXPECT_EQ(Count(log, "\tResolution : 1024x768,0"), 1u);
+}
+
+TEST_F(Apply, AClickInTheNestedFramesStartsNoSecondOne) {
+  Steps s;
+  OpenStepAndApply(s, false);
+  // while the engine test of the re-application runs, keep clicking on the
+  // sliding "Apply"
+  int nestedClicks = 0;
+  s.Add([this] { return headless::Display().opens > opensBefore; }, [&] {
+    EveryQuery([&] {
+      if (OnTitle() || optin <= -300) return !OnTitle();
+      // where the box will be in the next frame: the panel is closing
+      PointAt(24, optin - 32 + 264);
+      headless::PressMouse(1);
+      headless::ReleaseMouse(1);
+      ++nestedClicks;
+      return true;
+    });
+  });
+  QuitOnTitleAfterApply(s);
+  s.Start();
+  Run();
+  ASSERT_EQ(s.next, s.list.size()) << "the script got stuck at step " << s.next;
+  EXPECT_GT(nestedClicks, 0);
+  EXPECT_EQ(opensAfter, opensBefore + 1);
+  const auto log = ReadLines(tree.Files() + "Debug.txt");
+  EXPECT_EQ(Count(log, "Applying Graphical Settings"), 2u);
+}
+
+TEST_F(Apply, AnEmptyModeListKeepsTheCurrentSize) {
+  headless::SetModes({});
+  Steps s;
+  OpenStepAndApply(s, true);
+  QuitOnTitleAfterApply(s);
+  s.Start();
+  Run();
+  ASSERT_EQ(s.next, s.list.size()) << "the script got stuck at step " << s.next;
+  EXPECT_EQ(MostResses, 0);
+  EXPECT_EQ(std::make_pair(chosenW, chosenH), std::make_pair(800, 600));
+  EXPECT_EQ(shownW, 800);
+  EXPECT_EQ(shownH, 600);
+  const auto ini = ReadLines(tree.Files() + "Setup.ini");
+  EXPECT_EQ(Count(ini, "Width=800"), 1u);
+  EXPECT_EQ(Count(ini, "Height=600"), 1u);
+}
+
+TEST_F(Apply, FrameSkipSwitchedOffLeavesNoEssLine) {
+  shelltest::WriteBytes(tree.Files() + "Setup.ini",
+                        "[Graphics]\r\nWidth=800\r\nHeight=600\r\nESS=1 ; slow\r\n[Audio]\r\nMaster = 50\r\n");
+  Steps s;
+  int skipBefore = -1;
+  s.Add(OnTitle, [&] {
+    skipBefore = Options[7];
+    headless::PressKey(KEY_TAB);
+  });
+  s.Add(s.NextFrame(), [] { headless::ReleaseKey(KEY_TAB); });
+  s.Add([] { return optin == 20; }, [] { PointAt(30, optin + 146 + 16); });
+  s.Add(s.NextFrame(), [] { headless::PressMouse(1); });
+  s.Add(s.NextFrame(), [] { headless::ReleaseMouse(1); });
+  s.Add(s.NextFrame(), [] { headless::PressKey(KEY_TAB); });
+  s.Add(s.NextFrame(), [] { headless::ReleaseKey(KEY_TAB); });
+  s.Add([] { return optin == -300; }, [] { headless::PressKey(KEY_ESCAPE); });
+  s.Start();
+  Run();
+  ASSERT_EQ(s.next, s.list.size()) << "the script got stuck at step " << s.next;
+  EXPECT_EQ(skipBefore, 1);
+  EXPECT_EQ(Options[7], 0);
+  EXPECT_FALSE(HasLine(ReadLines(tree.Files() + "Setup.ini"), "ESS"));
+}
+
+// Apply under the pause menu: PauseMe called directly over a loaded session.
+TEST_F(Apply, SnapshotOutlivesAnApplyMadeUnderThePauseMenu) {
+  tree.UseAsFolders();
+  DefaultSettings();
+  DefaultControls();
+  ResolveFolders();
+  tree.UseAsFolders();
+  ChangeRes();
+  MouseInput = 1;
+  AvailablePlayers = 1;
+  InGame = 2;
+  LastFrame = MilliSecs();
+  const int wBefore = MyScrw, hBefore = MyScrh;
+
+  int snapshot = 0, snapshotAfter = 0, widthAfter = 0, heightAfter = 0;
+  float panelXAfter = 0;
+  bool inPause = false;
+  int flips = 0;
+  headless::OnFlip([&](int) {
+    // a script that got stuck ends the menu rather than running on
+    if (++flips > 5000) headless::PressKey(KEY_ESCAPE);
+    inPause = shelltest::LastFrameHasText("Continue");
+    if (!inPause) return;
+    for (const auto& d : headless::LastFrameDraws()) {
+      if (d.kind == DrawKind::Image && snapshot == 0) snapshot = d.image;
+      if (d.kind == DrawKind::Rect && d.alpha == 0.5f && d.red == 0 && opensBefore >= 0 &&
+          headless::Display().opens > opensBefore)
+        panelXAfter = d.x;
+    }
+  });
+  Steps s;
+  s.Add([&] { return inPause; }, [] { headless::PressKey(KEY_TAB); });
+  s.Add(s.NextFrame(), [] { headless::ReleaseKey(KEY_TAB); });
+  s.Add([] { return optin == 20; }, [] { PointAt(150, optin + 120); });
+  s.Add(s.NextFrame(), [] {
+    Options[4] = 1;  // 640 x 480: Left wraps to the last size, 1920 x 1080
+    headless::PressKey(KEY_LEFT);
+  });
+  s.Add(s.NextFrame(), [&] {
+    headless::ReleaseKey(KEY_LEFT);
+    opensBefore = headless::Display().opens;
+    PointAt(24, optin + 264);
+  });
+  s.Add(s.NextFrame(), [] { headless::PressMouse(1); });
+  s.Add(s.NextFrame(), [] { headless::ReleaseMouse(1); });
+  s.Add([&] { return headless::Display().opens > opensBefore && inPause && optin == -300; }, [&] {
+    for (const auto& d : headless::LastFrameDraws())
+      if (d.kind == DrawKind::Image && snapshotAfter == 0) snapshotAfter = d.image;
+    widthAfter = ImageWidth(snapshotAfter);
+    heightAfter = ImageHeight(snapshotAfter);
+    headless::PressKey(KEY_SPACE);
+  });
+  s.Start();
+  EXPECT_EQ(PauseMe(), 1);
+  ASSERT_EQ(s.next, s.list.size()) << "the script got stuck at step " << s.next;
+  EXPECT_NE(MyScrw, wBefore);
+  EXPECT_NE(snapshot, 0);
+  EXPECT_EQ(snapshotAfter, snapshot) << "the same image goes on being drawn";
+  EXPECT_EQ(MyScrw, 1920);
+  EXPECT_EQ(widthAfter, wBefore) << "it keeps its pixels and its pixel size";
+  EXPECT_EQ(heightAfter, hBefore);
+  EXPECT_FLOAT_EQ(panelXAfter, 0.1f * static_cast<float>(VScrw)) << "the panel moved to the new virtual size";
+  EXPECT_EQ(ImageWidth(snapshot), 0) << "released when the menu returned";
+  headless::ReleaseKey(KEY_SPACE);
+}
+
+}  // namespace
+}  // namespace screenstest
