@@ -73,13 +73,12 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
         }
         return;
       case Paused:
-        if (!LastFrameHasText("Paused")) return;
-        headless::MovePointer(400, 356);  // "Quit"
-        headless::AtFrame(frame + 2, [] {
-          headless::PressMouse(1);
-          // let go by the clock: the name entry waits for it without drawing
-          headless::AtTime(MilliSecs() + 30, [] { headless::ReleaseMouse(1); });
-        });
+        if (!LastFrameHasText("Continue")) return;
+        // Down to "Quit", Space takes it
+        headless::AtFrame(frame + 2, [] { headless::PressKey(KEY_DOWN); });
+        headless::AtFrame(frame + 3, [] { headless::ReleaseKey(KEY_DOWN); });
+        headless::AtFrame(frame + 5, [] { headless::PressKey(KEY_SPACE); });
+        headless::AtFrame(frame + 6, [] { headless::ReleaseKey(KEY_SPACE); });
         state = Naming;
         return;
       case Naming:

@@ -304,8 +304,14 @@ TEST_F(Title, AfterAGameTheButtonAndEscMustBeSeenUpFirst) {
         if (InGame != 2) break;
         if (auto at = InsideText("Quit"); at.first >= 0) {
           phase = kPause;
+          // a button pressed on "Quit" plays no part in the menu and is held
+          // on into the title; Down and Space quit
           headless::MovePointer(at.first, at.second);
-          headless::AtFrame(frame + 2, [] { headless::PressMouse(1); });  // held on into the title
+          headless::AtFrame(frame + 2, [] { headless::PressMouse(1); });
+          headless::AtFrame(frame + 3, [] { headless::PressKey(KEY_DOWN); });
+          headless::AtFrame(frame + 4, [] { headless::ReleaseKey(KEY_DOWN); });
+          headless::AtFrame(frame + 6, [] { headless::PressKey(KEY_SPACE); });
+          headless::AtFrame(frame + 7, [] { headless::ReleaseKey(KEY_SPACE); });
         }
         break;
       case kPause:
