@@ -1,0 +1,473 @@
+// The score panel of the title screen, one Graph call at a time on an open
+// headless display: the history graph's points, lines and scrolling, the top
+// table, pruning, the detail box and the thank-you box.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/framework.h"
+#include "framework/tables.h"
+#include "platform/display.h"
+#include "platform/font.h"
+#include "platform/headless/headless.h"
+#include "platform/image.h"
+#include "records/records.h"
+#include "support/state.h"
+
+namespace {
+
+using headless::DrawKind;
+using headless::DrawRecord;
+
+constexpr int W = 1280, H = 960, S = 320;  // panel fully in
+constexpr int L = W - S;                   // its left edge
+
+class Panel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    support::FreshState();
+    ASSERT_TRUE(Graphics(1280, 960));
+    SetVirtualResolution(1280, 960);
+    MyScrw = 1280;
+    MyScrh = 960;
+    VScrw = W;
+    VScrh = H;
+    GameBadges = 16;
+    AutoMidHandle(true);
+    CommonIconsF = LoadAnimImage(TEST_FILES_DIR "/Common/icons.png", 16, 16, 0, 64, MASKEDIMAGE | FILTEREDIMAGE);
+    BadgeIcons = LoadAnimImage(TEST_FILES_DIR "/" GAME_SERIAL_DIR "/badges.png", 64, 64, 0, 16,
+                               MASKEDIMAGE | FILTEREDIMAGE);
+    ASSERT_NE(CommonIconsF, 0);
+    ASSERT_NE(BadgeIcons, 0);
+    PanelTitle1 = "Vorrel";
+    PanelTitle2 = "Skorp";
+    Away();
+  }
+
+  // Records in list order, newest first: stamps fall by 10 from 100000.
+  static void AddNewestFirst(const std::vector<std::int64_t>& scores, int mode = 1) {
+    for (std::int64_t sc : scores) {
+      auto s = std::make_shared<Scores>();
+      s->Score = sc;
+      s->GameMode = mode;
+      s->Timestamp = 100000 - 10 * Highscores.Count();
+      s->Name = "n" + std::to_string(Highscores.Count() + 1);
+      Highscores.AddLast(s);
+    }
+  }
+  static std::shared_ptr<Scores> Nth(int k) { return Highscores.ToVector().at(k - 1); }
+
+  // One call with a fresh frame; the draws it made.
+  static std::vector<DrawRecord> Call(int slide = S, int mode = 1, int* result = nullptr) {
+    Flip(0);
+    const int r = Graph(slide, mode, 0, 0);
+    if (result) *result = r;
+    return headless::CurrentDraws();
+  }
+  static void Point(int x, int y) {
+    mx = x;
+    my = y;
+  }
+  static void Away() { Point(5, 5); }
+
+  static std::vector<DrawRecord> Points(const std::vector<DrawRecord>& draws) {
+    std::vector<DrawRecord> out;
+    for (const auto& d : draws)
+      if (d.kind == DrawKind::Image && d.image == CommonIconsF && d.frame == 7) out.push_back(d);
+    return out;
+  }
+  static std::vector<DrawRecord> GraphLines(const std::vector<DrawRecord>& draws) {
+    std::vector<DrawRecord> out;
+    for (const auto& d : draws)  // the point-to-point lines: neither the top line nor a column border
+      if (d.kind == DrawKind::Line && d.x != d.x2) out.push_back(d);
+    if (!out.empty()) out.erase(out.begin());  // the graph's top line comes first
+    return out;
+  }
+  static const DrawRecord* TextAt(const std::vector<DrawRecord>& draws, const std::string& text) {
+    for (const auto& d : draws)
+      if (d.kind == DrawKind::Text && d.text == text) return &d;
+    return nullptr;
+  }
+  // The name the detail box shows: the text at the box's name position.
+  static std::string DetailName(const std::vector<DrawRecord>& draws) {
+    for (const auto& d : draws)
+      if (d.kind == DrawKind::Text && d.x == L - 6 && d.y == H - 572) return d.text;
+    return "";
+  }
+};
+
+TEST_F(Panel, TopTableRanksByScoreNewerFirstAmongEqualsAndHoldsTwentyFive) {
+  struct Case {
+    const char* label;
+    std::vector<std::int64_t> scores;  // newest first
+    std::vector<int> wantRecords;      // record numbers in table slots 1..
+  };
+  std::vector<int> first25;
+  for (int k = 1; k <= 25; ++k) first25.push_back(k);
+  const Case cases[] = {
+      {"two equal: the newer first", {5, 5}, {1, 2}},
+      {"descending, ties newer first", {3, 9, 3, 7, 9}, {2, 5, 4, 1, 3}},
+      {"a 26th equal to the 25th stays out", std::vector<std::int64_t>(26, 100), first25},
+      {"negative scores rank below 0", {-5, 0, -1}, {2, 3, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ResetRecords();
+    AddNewestFirst(c.scores);
+    Call();
+    auto list = Highscores.ToVector();
+    for (size_t p = 0; p < c.wantRecords.size(); ++p)
+      EXPECT_EQ(HighTable[p + 1], list[c.wantRecords[p] - 1]) << "slot " << p + 1;
+    for (size_t p = c.wantRecords.size() + 1; p < HighTable.size(); ++p) EXPECT_EQ(HighTable[p], nullptr) << p;
+    EXPECT_EQ(HighTable[0], nullptr);
+  }
+}
+
+TEST_F(Panel, PointHeightsAndColoursFollowTheBestScore) {
+  struct Case {
+    const char* label;
+    std::vector<std::int64_t> scores;
+    std::vector<float> wantY;  // point centres, newest first
+  };
+  const std::int64_t big = std::int64_t{1} << 40;
+  const Case cases[] = {
+      {"all 0: every point on the base line", {0, 0, 0}, {H - 10, H - 10, H - 10}},
+      {"best on the top line, half way", {50, 100, 0}, {H - 85, H - 160, H - 10}},
+      {"heights truncate", {1, 3}, {H - 10 - 50, H - 160}},
+      {"scores past 32 bits keep their scale", {big / 2, big, 0}, {H - 85, H - 160, H - 10}},
+      {"negative scores lie on the base line", {-7, 10, INT64_MIN}, {H - 10, H - 160, H - 10}},
+      {"the largest score", {INT64_MAX, INT64_MAX / 2, -1}, {H - 160, H - 84, H - 10}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ResetRecords();
+    AddNewestFirst(c.scores);
+    const auto draws = Call();
+    const auto pts = Points(draws);
+    ASSERT_EQ(pts.size(), c.wantY.size());
+    for (size_t i = 0; i < pts.size(); ++i) {
+      EXPECT_FLOAT_EQ(pts[i].x, static_cast<float>(L + 306 - 18 * static_cast<int>(i))) << i;
+      EXPECT_FLOAT_EQ(pts[i].y, c.wantY[i]) << i;
+      const int h = static_cast<int>(H - 10 - c.wantY[i]);
+      EXPECT_EQ(pts[i].red, 255 - h) << i;
+      EXPECT_EQ(pts[i].green, 255) << i;
+      EXPECT_EQ(pts[i].blue, 80) << i;
+    }
+    // every older point joins the newer one before it, in the older one's colour
+    const auto lines = GraphLines(draws);
+    ASSERT_EQ(lines.size(), pts.size() - 1);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_FLOAT_EQ(lines[i].x, pts[i + 1].x);
+      EXPECT_FLOAT_EQ(lines[i].y, pts[i + 1].y);
+      EXPECT_FLOAT_EQ(lines[i].x2, pts[i].x);
+      EXPECT_FLOAT_EQ(lines[i].y2, pts[i].y);
+      EXPECT_EQ(lines[i].green, 80 + static_cast<int>(H - 10 - pts[i + 1].y)) << i;
+    }
+  }
+}
+
+TEST_F(Panel, BestPointIsGreenAndItsLineYellow) {
+  AddNewestFirst({20, 40, 10});
+  const auto draws = Call();
+  const auto pts = Points(draws);
+  ASSERT_EQ(pts.size(), 3u);
+  EXPECT_EQ(pts[1].red, 105);
+  EXPECT_FLOAT_EQ(pts[1].y, H - 160);
+  const auto lines = GraphLines(draws);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].red, 255);
+  EXPECT_EQ(lines[0].green, 230);
+  EXPECT_EQ(lines[0].blue, 80);
+}
+
+TEST_F(Panel, ColumnsShownByTheScrollOffset) {
+  struct Case {
+    int records, scroll;
+    float newestX, oldestX;  // of the points drawn
+    size_t drawn;
+  };
+  const Case cases[] = {
+      {18, 0, L + 306, L, 18},
+      {19, 0, L + 306, L, 18},
+      {19, 8, L + 314, L - 10, 19},
+      {100, 1000, L + 1306, L - 8, 74},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.records) + " at " + std::to_string(c.scroll));
+    ResetRecords();
+    AddNewestFirst(std::vector<std::int64_t>(c.records, 1));
+    fscroll = c.scroll;
+    const auto pts = Points(Call());
+    ASSERT_EQ(pts.size(), c.drawn);
+    EXPECT_FLOAT_EQ(pts.front().x, c.newestX);
+    EXPECT_FLOAT_EQ(pts.back().x, c.oldestX);
+  }
+}
+
+TEST_F(Panel, EdgeScrollingRunsFromZeroToAThousandAndBack) {
+  AddNewestFirst({1, 2, 3});
+  Point(L, H - 100);  // left edge zone
+  std::vector<int> seen;
+  for (int i = 0; i < 130; ++i) {
+    Call();
+    seen.push_back(fscroll);
+  }
+  EXPECT_EQ(seen[0], 8);
+  EXPECT_EQ(seen[124], 1000);
+  EXPECT_EQ(seen[129], 1000);
+  Point(L + 300, H - 100);  // right edge zone
+  for (int i = 0; i < 124; ++i) Call();
+  EXPECT_EQ(fscroll, 8);
+  Call();
+  Call();
+  EXPECT_EQ(fscroll, 0);
+  // the zones are inside the graph's height only
+  Point(L, H - 200);
+  Call();
+  EXPECT_EQ(fscroll, 0);
+}
+
+TEST_F(Panel, PruningKeepsTheFiftyNewestAndTheTwentyFiveBest) {
+  struct Case {
+    const char* label;
+    std::vector<std::int64_t> scores;  // newest first
+    std::vector<int> removed;          // record numbers
+  };
+  std::vector<std::int64_t> oldestLow(51, 100), oldestBest(51, 100), mixed;
+  oldestLow[50] = 1;
+  oldestBest[50] = 1000;
+  for (int k = 1; k <= 50; ++k) mixed.push_back(500 + k);
+  for (int k = 51; k <= 70; ++k) mixed.push_back(k - 50);     // the 20 lowest
+  for (int k = 71; k <= 80; ++k) mixed.push_back(10000 + k);  // the 10 best
+  std::vector<int> middle;
+  for (int k = 51; k <= 70; ++k) middle.push_back(k);
+  const Case cases[] = {
+      {"51, the oldest low", oldestLow, {51}},
+      {"51, the oldest best", oldestBest, {}},
+      {"80, the oldest ten best", mixed, middle},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ResetRecords();
+    AddNewestFirst(c.scores);
+    // another filter's records are left alone
+    AddNewestFirst(std::vector<std::int64_t>(60, 5), 2);
+    auto before = Highscores.ToVector();
+    fscroll = 1000;  // column 51 and beyond get drawn
+    const auto pts = Points(Call());
+    EXPECT_EQ(pts.size(), std::min<size_t>(74, c.scores.size()));
+    auto after = Highscores.ToVector();
+    EXPECT_EQ(after.size(), before.size() - c.removed.size());
+    for (int k : c.removed) {
+      bool gone = true;
+      for (const auto& s : after) gone = gone && s != before[k - 1];
+      EXPECT_TRUE(gone) << "record " << k;
+    }
+    // the next call has nothing to remove
+    Call();
+    EXPECT_EQ(Highscores.Count(), static_cast<int>(after.size()));
+  }
+}
+
+TEST_F(Panel, PrunedRecordStaysShownAndAliveThroughTheCall) {
+  std::vector<std::int64_t> scores(51, 100);
+  scores[50] = 1;
+  AddNewestFirst(scores);
+  std::weak_ptr<Scores> oldest = Nth(51);
+  HoldMe = 51;
+  const auto draws = Call();
+  EXPECT_EQ(Highscores.Count(), 50);
+  EXPECT_EQ(DetailName(draws), "n51");
+  ASSERT_FALSE(oldest.expired());
+  EXPECT_EQ(drawscore, oldest.lock());
+  // the next call drops it: nothing holds it any more
+  Call();
+  EXPECT_EQ(DetailName(headless::CurrentDraws()), "");
+  EXPECT_TRUE(oldest.expired());
+}
+
+TEST_F(Panel, DetailBoxShowsTheHoveredOrTheHeldGame) {
+  AddNewestFirst({10, 30, 20, 40});
+  AddNewestFirst({7, 9, 8}, 2);
+
+  // nothing hovered or held: no box
+  auto draws = Call();
+  EXPECT_EQ(DetailName(draws), "");
+  EXPECT_EQ(drawscore, nullptr);
+
+  // hovering the second column shows record 2, and holding the button holds it
+  Point(L + 306 - 18, H - 100);
+  draws = Call();
+  EXPECT_EQ(DetailName(draws), "n2");
+  EXPECT_EQ(HoldMe, 0);
+  headless::PressMouse(1);
+  Call();
+  headless::ReleaseMouse(1);
+  EXPECT_EQ(HoldMe, 2);
+
+  // a held table row: 1003 is the third best of whichever filter is shown
+  HoldMe = 1003;
+  Away();
+  draws = Call();
+  EXPECT_EQ(DetailName(draws), "n3");  // 40, 30, then 20
+  draws = Call(S, 2);
+  EXPECT_EQ(DetailName(draws), "n5");  // 9, 8, then 7
+  EXPECT_EQ(HoldMe, 1003);
+
+  // hovering a row wins over the held one; holding the button takes that row
+  Point(L + 100, H - 453 + 17 * 1 + 5);
+  draws = Call();
+  EXPECT_EQ(DetailName(draws), "n4");
+  headless::PressMouse(1);
+  Call();
+  headless::ReleaseMouse(1);
+  EXPECT_EQ(HoldMe, 1001);
+
+  // a held number that no record has selects nothing
+  HoldMe = 99;
+  Away();
+  EXPECT_EQ(DetailName(Call()), "");
+
+  // GetTheLastOne holds the newest and is cleared
+  GetTheLastOne = 1;
+  draws = Call();
+  EXPECT_EQ(HoldMe, 1);
+  EXPECT_EQ(GetTheLastOne, 0);
+  EXPECT_EQ(DetailName(draws), "n1");
+}
+
+TEST_F(Panel, CompleteGamesAndBadgesInTheDetailBox) {
+  AddNewestFirst({10, 20});
+  Nth(1)->Badges = 5;
+  HoldMe = 1;
+  int result = -1;
+  auto draws = Call(S, 1, &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(TextAt(draws, "Complete!"), nullptr);
+  std::vector<DrawRecord> icons;
+  for (const auto& d : draws)
+    if (d.kind == DrawKind::Image && d.image == BadgeIcons) icons.push_back(d);
+  ASSERT_EQ(icons.size(), 2u);
+  const float half = 64 * 0.28f / 2;
+  EXPECT_EQ(icons[0].frame, 0);
+  EXPECT_NEAR(icons[0].x, L - 4 + half, 0.01);
+  EXPECT_EQ(icons[1].frame, 2);
+  EXPECT_NEAR(icons[1].x, L + 36 + half, 0.01);
+  EXPECT_NEAR(icons[0].y, H - 486 + half, 0.01);
+  EXPECT_FLOAT_EQ(icons[0].scaleX, 0.28f);
+
+  Nth(2)->Best[30] = 1;  // complete, though not the shown one
+  draws = Call(S, 1, &result);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(TextAt(draws, "Complete!"), nullptr);
+  HoldMe = 2;
+  draws = Call(S, 1, &result);
+  EXPECT_EQ(result, 1);
+  const DrawRecord* done = TextAt(draws, "Complete!");
+  ASSERT_NE(done, nullptr);
+  EXPECT_FLOAT_EQ(done->x, L - 6);
+  // another filter has no complete game
+  EXPECT_EQ(Graph(S, 0, 0, 0), 0);
+}
+
+TEST_F(Panel, CompleteGameCountsEvenWhenPrunedInThatCall) {
+  std::vector<std::int64_t> scores(51, 100);
+  scores[50] = 1;
+  AddNewestFirst(scores);
+  Nth(51)->Best[30] = 1;
+  int result = -1;
+  Call(S, 1, &result);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Highscores.Count(), 50);
+  Call(S, 1, &result);
+  EXPECT_EQ(result, 0);
+}
+
+TEST_F(Panel, DamagedStampsStillGiveADateAndATime) {
+  for (std::int64_t ts : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{-86400 * 400}, INT64_MIN, INT64_MAX}) {
+    SCOPED_TRACE(ts);
+    ResetRecords();
+    AddNewestFirst({5});
+    Nth(1)->Timestamp = ts;
+    HoldMe = 1;
+    const auto draws = Call();
+    const std::string want = StampDate(ts) + ", " + StampTime(ts);
+    const DrawRecord* t = TextAt(draws, want);
+    ASSERT_NE(t, nullptr) << want;
+    EXPECT_FLOAT_EQ(t->x, L - 6);
+  }
+}
+
+TEST_F(Panel, ThankYouBoxFromTheEleventhGameWithItsClock) {
+  struct Case {
+    int records, clock;
+    bool shown;
+    int blue;
+    float alpha;
+  };
+  const Case cases[] = {
+      {10, 7000, false, 0, 0},    {11, 7000, true, 110, 0.7f}, {11, 5000, true, 80, 0.6f},
+      {11, 5001, true, 110, 0.7f}, {16, 0, true, 80, 0.6f},     {11, -3000, true, 80, 0.6f},
+      {11, -7000, true, 80, 0.6f}, {30, 19999, true, 110, 0.7f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.records) + " records, clock " + std::to_string(c.clock));
+    ResetRecords();
+    AddNewestFirst(std::vector<std::int64_t>(c.records, 3));
+    headless::SetClock(c.clock);
+    const auto draws = Call();
+    const DrawRecord* first = TextAt(draws, "You've been enjoying");
+    ASSERT_EQ(first != nullptr, c.shown);
+    if (!c.shown) continue;
+    const DrawRecord* box = nullptr;
+    for (const auto& d : draws)
+      if (d.kind == DrawKind::Rect && d.x == L - 12 && d.y == 0 && d.x2 == 330 && d.y2 == 200) box = &d;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->blue, c.blue);
+    EXPECT_NEAR(box->alpha, c.alpha, 1e-6);
+    // centred on W - 171 with the panel fully in
+    SetImageFont(first->font);
+    EXPECT_NEAR(first->x + TextWidth(first->text) * first->scaleX / 2, W - 171, 1.0);
+    for (const char* t : {"Vorrel", "Skorp", "Why not thank Morvath", "for making yet another",
+                          "free downloadable game!"})
+      EXPECT_NE(TextAt(draws, t), nullptr) << t;
+  }
+}
+
+TEST_F(Panel, NothingToShowDrawsTheBackgroundOnly) {
+  AddNewestFirst({5, 6}, 2);
+  HoldMe = 7;
+  Point(L, H - 100);
+  int result = -1;
+  const auto draws = Call(S, 1, &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(HoldMe, 7);
+  EXPECT_EQ(fscroll, 8);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0].kind, DrawKind::Rect);
+  EXPECT_FLOAT_EQ(draws[0].x, L - 8);
+  EXPECT_FLOAT_EQ(draws[0].y, H - 432);
+  EXPECT_EQ(draws[1].kind, DrawKind::Line);
+  EXPECT_FLOAT_EQ(draws[1].y, H - 160);
+  EXPECT_EQ(Highscores.Count(), 2);
+}
+
+TEST_F(Panel, TableRowsShowTheNameStartAndTwelveScoreDigits) {
+  AddNewestFirst({42, 1234567890123456LL});
+  Nth(1)->Name = std::string(30, 'a') + "END";
+  const auto draws = Call();
+  EXPECT_NE(TextAt(draws, std::string(24, 'a')), nullptr);
+  EXPECT_NE(TextAt(draws, "000000000042"), nullptr);
+  EXPECT_NE(TextAt(draws, "567890123456"), nullptr);
+  // the rows, best first, from H - 436 down by 17
+  const DrawRecord* best = TextAt(draws, "n2");
+  ASSERT_NE(best, nullptr);
+  EXPECT_FLOAT_EQ(best->y, H - 436);
+  EXPECT_FLOAT_EQ(TextAt(draws, std::string(24, 'a'))->y, H - 419);
+}
+
+}  // namespace
