@@ -127,4 +127,90 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
                                            zeros + "\r\n");
 }
 
+TEST_F(WholeRun, GivenUpGameIsNamedSavedAtOnceAndShownOnTheNextTitle) {
+  enum { Title, Playing, Naming, BackOnTitle, Leaving } state = Title;
+  int gameFrames = 0, entryFrames = 0;
+  bool gaveUp = false;
+  struct {
+    std::string listName, fileBytes;
+    bool row = false, point = false;
+  } next;
+  headless::OnFlip([&](int frame) {
+    if (frame > 30000 && !gaveUp) {
+      gaveUp = true;
+      headless::RequestClose();
+    }
+    switch (state) {
+      case Title:
+        if (!LastFrameHasText("Click Here to Start")) return;
+        headless::AtFrame(frame + 35, [] { headless::MovePointer(400, 300); });
+        headless::AtFrame(frame + 37, [] { headless::PressMouse(1); });
+        state = Playing;
+        return;
+      case Playing:
+        if (LastFrameHasText("Enter Your Name")) {
+          headless::ReleaseKey(KEY_R);
+          state = Naming;
+          break;  // this frame is the entry's first
+        }
+        if (InGame != 1) return;
+        if (gameFrames++ == 0) headless::ReleaseMouse(1);
+        // R held gives the round up; let go, the restart comes
+        if (gameFrames % 6 == 0) headless::PressKey(KEY_R);
+        if (gameFrames % 6 == 3) headless::ReleaseKey(KEY_R);
+        return;
+      default:
+        break;
+    }
+    switch (state) {
+      case Naming:
+        // "Player" erased one character a frame, then the new name typed
+        ++entryFrames;
+        if (entryFrames <= 6) {
+          headless::PressKey(KEY_BACKSPACE);
+          headless::ReleaseKey(KEY_BACKSPACE);
+        } else if (entryFrames == 8) {
+          headless::TypeText("Zoe|x");
+        } else if (MyName == "Zoex") {
+          headless::PressKey(KEY_ENTER);
+          headless::AtTime(MilliSecs() + 30, [] { headless::ReleaseKey(KEY_ENTER); });
+          state = BackOnTitle;
+        }
+        return;
+      case BackOnTitle:
+        // the game ran inside a title frame, whose rest came with the first
+        // flip after it; the next title frame is the first drawn whole
+        if (!LastFrameHasText("Click Here to Start") || !LastFrameHasText("Hit [Tab] for settings")) return;
+        // the first title frame after the game: the list, the file and the panel
+        if (auto first = Highscores.First()) next.listName = first->Name;
+        next.fileBytes = support::ReadBytes(scores_);
+        next.row = LastFrameHasText("Zoex");
+        for (const auto& d : headless::LastFrameDraws())
+          next.point |= d.kind == headless::DrawKind::Image && d.image == CommonIconsF && d.frame == 7;
+        headless::AtFrame(frame + 3, [] { headless::PressKey(KEY_ESCAPE); });
+        state = Leaving;
+        return;
+      case Leaving:
+        if (LastFrameHasText("Thanks for Playing")) headless::PressKey(KEY_A);
+        return;
+      default:
+        return;
+    }
+  });
+  EXPECT_EQ(headless::RunProgram(tree_.Root(), GameMain), 0);
+  EXPECT_EQ(state, Leaving);
+  EXPECT_FALSE(gaveUp);
+  EXPECT_EQ(next.listName, "Zoex");
+  EXPECT_TRUE(next.row) << "no top-table row for the new game";
+  EXPECT_TRUE(next.point) << "no graph point for the new game";
+  // on disk before the exit screen: one record, Normal, not quit
+  const std::vector<std::string> lines = support::ReadLines(scores_);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(next.fileBytes, support::ReadBytes(scores_));
+  const std::string& rec = lines[0];
+  ASSERT_NE(rec.find("|Zoex|0|"), std::string::npos) << rec;
+  EXPECT_EQ(rec.substr(rec.size() - 8), "|0|1|0|0") << rec;
+  EXPECT_EQ(next.fileBytes.substr(next.fileBytes.size() - 2), "\r\n");
+}
+
 }  // namespace
