@@ -81,3 +81,49 @@ realgame_begin() {
   GAME_PID=""
   trap 'game_stop; xvfb_stop; wait 2>/dev/null; rm -rf "$WORK"' EXIT
 }
+
+# Pictures of the game's window, for the scripts that play it.
+# colour_share FILE CROP COLOUR [FUZZ]: the share (0 to 1) of the pixels of
+# the crop WxH+X+Y within FUZZ (12% by default) of the colour.
+colour_share() {
+  convert "$1" -crop "$2" +repage -fuzz "${4:-12%}" -fill white -opaque "$3" -fill black +opaque white \
+    -format '%[fx:mean]' info: 2>/dev/null || echo 0
+}
+above() { awk -v s="$1" -v t="$2" 'BEGIN { exit !(s > t) }'; }
+
+# title_wait WINDOW FILE: waits up to 90 s for the title screen (the only one
+# with the pink start prompt at the centre), grabbing into FILE; sets WIN_W
+# and WIN_H. Returns 1 when the game ended or the title never showed.
+title_wait() {
+  for _ in $(seq 1 180); do
+    kill -0 "$GAME_PID" 2>/dev/null || return 1
+    if import -window "$1" "$2" 2>/dev/null; then
+      read -r WIN_W WIN_H < <(identify -format '%w %h' "$2")
+      above "$(colour_share "$2" "$((WIN_W / 2))x$((WIN_H / 6))+$((WIN_W / 4))+$((WIN_H * 5 / 12))" \
+        'rgb(255,150,150)')" 0.002 && return 0
+    fi
+    sleep 0.5
+  done
+  return 1
+}
+
+# start_click WINDOW FILE: clicks the start prompt of a 4:3 title screen of
+# WIN_W x WIN_H until the game's heads-up line (white text at the top centre)
+# shows in FILE; the pointer is left at virtual (900, 700). 1 when it never did.
+start_click() {
+  for _ in $(seq 1 15); do
+    xdotool mousemove --window "$1" $((640 * WIN_W / 1280)) $((480 * WIN_H / 960))
+    sleep 0.3
+    xdotool mousedown 1
+    sleep 0.3
+    xdotool mouseup 1
+    # off the cancel square while the holes appear
+    xdotool mousemove --window "$1" $((900 * WIN_W / 1280)) $((700 * WIN_H / 960))
+    sleep 1
+    import -window "$1" "$2" 2>/dev/null || continue
+    # the prompt's colour is no test: red holes can lie where it stood
+    above "$(colour_share "$2" "$((WIN_W / 3))x$((WIN_H / 30))+$((WIN_W / 3))+0" 'rgb(255,255,255)')" 0.01 &&
+      return 0
+  done
+  return 1
+}

@@ -31,49 +31,19 @@ game_start "$exe" "$files" "$work" || fail "the game opened no window: $(cat "$w
 window=$GAME_WINDOW
 
 grab() { import -window "$window" "$1" 2>/dev/null; }
-# share of the pixels of a crop (w h x y) within 12% of a colour
-share() {
-  convert "$1" -crop "$2" +repage -fuzz 12% -fill white -opaque "$3" -fill black +opaque white \
-    -format '%[fx:mean]' info: 2>/dev/null || echo 0
-}
-above() { awk -v s="$1" -v t="$2" 'BEGIN { exit !(s > t) }'; }
+share() { colour_share "$@"; }
 
-title=0
-for _ in $(seq 1 180); do
-  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before the title screen: $(cat "$work/game.log")"
-  if grab "$work/probe.png"; then
-    read -r w h < <(identify -format '%w %h' "$work/probe.png")
-    s=$(share "$work/probe.png" "$((w / 2))x$((h / 6))+$((w / 4))+$((h * 5 / 12))" 'rgb(255,150,150)')
-    if above "$s" 0.002; then title=1; break; fi
-  fi
-  sleep 0.5
-done
-[ "$title" = 1 ] || fail "the title screen never showed"
+title_wait "$window" "$work/probe.png" ||
+  fail "the title screen never showed: $(cat "$work/game.log")"
 sleep 1.5  # the prompt slides in
-read -r ww wh < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+ww=$WIN_W wh=$WIN_H
 # virtual 1280 x 960 (4:3) onto the window
 vx() { echo $(( $1 * ww / 1280 )); }
 vy() { echo $(( $1 * wh / 960 )); }
 
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-# click the prompt until the game has started (the prompt slides in first)
-started=0
-for _ in $(seq 1 15); do
-  xdotool mousemove --window "$window" "$(vx 640)" "$(vy 480)"
-  sleep 0.3
-  xdotool mousedown 1
-  sleep 0.3
-  xdotool mouseup 1
-  # the pointer rests off the cancel square while the holes appear
-  xdotool mousemove --window "$window" "$(vx 900)" "$(vy 700)"
-  sleep 1
-  grab "$work/field.png" || continue
-  # the game's heads-up line (white text at the top centre) has appeared; the
-  # prompt's colour is no test, red holes can lie where it stood
-  s=$(share "$work/field.png" "$((ww / 3))x$((wh / 30))+$((ww / 3))+0" 'rgb(255,255,255)')
-  if above "$s" 0.01; then started=1; break; fi
-done
-[ "$started" = 1 ] || { [ -n "$keep" ] && cp "$work/field.png" "$keep"; fail "still on the title screen after clicking its prompt"; }
+start_click "$window" "$work/field.png" ||
+  { [ -n "$keep" ] && cp "$work/field.png" "$keep"; fail "still on the title screen after clicking its prompt"; }
 sleep 4  # every hole has appeared
 grab "$work/field.png" || fail "no picture of the field"
 [ -n "$keep" ] && cp "$work/field.png" "${keep%.png}-field.png"

@@ -35,6 +35,22 @@ class WholeRun : public ::testing::Test {
   void TearDown() override { ResetRecords(); }
   support::TempTree tree_;
   const std::string scores_ = tree_.ScoreFile();
+
+  // A script that stalls ends the run through the close request instead of
+  // hanging; true once it had to.
+  bool Stalled(int frame) {
+    if (frame > 30000 && !gaveUp_) {
+      gaveUp_ = true;
+      headless::RequestClose();
+    }
+    return gaveUp_;
+  }
+  // On the title: a press on the start prompt once it has slid in.
+  static void ClickStart(int frame) {
+    headless::AtFrame(frame + 35, [] { headless::MovePointer(400, 300); });
+    headless::AtFrame(frame + 37, [] { headless::PressMouse(1); });
+  }
+  bool gaveUp_ = false;
 };
 
 TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
@@ -48,19 +64,13 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
   enum { Title, InGameWait, Paused, Naming, BackOnTitle, Leaving } state = Title;
   std::string nameAtTitle;
   int gameFrames = 0;
-  bool gaveUp = false;
   headless::OnFlip([&](int frame) {
-    // a script that stalls ends the run through the close request instead of hanging
-    if (frame > 30000 && !gaveUp) {
-      gaveUp = true;
-      headless::RequestClose();
-    }
+    Stalled(frame);
     switch (state) {
       case Title:
         if (!LastFrameHasText("Click Here to Start")) return;
         nameAtTitle = MyName;
-        headless::AtFrame(frame + 35, [] { headless::MovePointer(400, 300); });
-        headless::AtFrame(frame + 37, [] { headless::PressMouse(1); });
+        ClickStart(frame);
         state = InGameWait;
         return;
       case InGameWait:
@@ -100,7 +110,7 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
   });
   EXPECT_EQ(headless::RunProgram(tree_.Root(), GameMain), 0);
   EXPECT_EQ(state, Leaving);
-  EXPECT_FALSE(gaveUp);
+  EXPECT_FALSE(gaveUp_);
   EXPECT_EQ(nameAtTitle, "Ann");
 
   std::string file = support::ReadBytes(scores_);
@@ -130,21 +140,16 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
 TEST_F(WholeRun, GivenUpGameIsNamedSavedAtOnceAndShownOnTheNextTitle) {
   enum { Title, Playing, Naming, BackOnTitle, Leaving } state = Title;
   int gameFrames = 0, entryFrames = 0;
-  bool gaveUp = false;
   struct {
     std::string listName, fileBytes;
     bool row = false, point = false;
   } next;
   headless::OnFlip([&](int frame) {
-    if (frame > 30000 && !gaveUp) {
-      gaveUp = true;
-      headless::RequestClose();
-    }
+    Stalled(frame);
     switch (state) {
       case Title:
         if (!LastFrameHasText("Click Here to Start")) return;
-        headless::AtFrame(frame + 35, [] { headless::MovePointer(400, 300); });
-        headless::AtFrame(frame + 37, [] { headless::PressMouse(1); });
+        ClickStart(frame);
         state = Playing;
         return;
       case Playing:
@@ -199,7 +204,7 @@ TEST_F(WholeRun, GivenUpGameIsNamedSavedAtOnceAndShownOnTheNextTitle) {
   });
   EXPECT_EQ(headless::RunProgram(tree_.Root(), GameMain), 0);
   EXPECT_EQ(state, Leaving);
-  EXPECT_FALSE(gaveUp);
+  EXPECT_FALSE(gaveUp_);
   EXPECT_EQ(next.listName, "Zoex");
   EXPECT_TRUE(next.row) << "no top-table row for the new game";
   EXPECT_TRUE(next.point) << "no graph point for the new game";
