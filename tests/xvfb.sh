@@ -98,7 +98,9 @@ title_wait() {
   for _ in $(seq 1 180); do
     kill -0 "$GAME_PID" 2>/dev/null || return 1
     if import -window "$1" "$2" 2>/dev/null; then
-      read -r WIN_W WIN_H < <(identify -format '%w %h' "$2")
+      _size=$(identify -format '%w %h' "$2")
+      WIN_W=${_size% *}
+      WIN_H=${_size#* }
       above "$(colour_share "$2" "$((WIN_W / 2))x$((WIN_H / 6))+$((WIN_W / 4))+$((WIN_H * 5 / 12))" \
         'rgb(255,150,150)')" 0.002 && return 0
     fi
