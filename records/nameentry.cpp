@@ -28,9 +28,10 @@ void StripeBackground() {
   }
 }
 
-}  // namespace
-
+// Codes 32..255 but for 127 and "|", which the score file could not hold.
 bool NameCharAllowed(int c) { return c >= 32 && c != 127 && c != '|' && c <= 255; }
+
+}  // namespace
 
 int GetPlayerName() {
   FlushKeys();

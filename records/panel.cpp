@@ -71,8 +71,8 @@ void PackedText(int x, int y, const std::string& txt, int ha, int va, float scal
   SetSize(1);
 }
 
-}  // namespace
-
+// Height of a point above the base line, 0..150: score x 150 / top, where
+// top is the best score (at least 1); negative scores lie on the base line.
 int GraphHeight(std::int64_t score, std::int64_t top) {
   if (top < 1) top = 1;
   if (score <= 0) return 0;
@@ -80,6 +80,9 @@ int GraphHeight(std::int64_t score, std::int64_t top) {
   // score < top here, so the product fits a 128-bit number and h < 150
   return static_cast<int>(static_cast<__int128>(score) * 150 / top);
 }
+
+}  // namespace
+
 
 int Graph(int slide, int mode, int level, int flags) {
   const int W = VScrw, H = VScrh;

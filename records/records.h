@@ -82,17 +82,11 @@ extern std::string PanelTitle1, PanelTitle2;
 // filter's records beyond its 50 newest and 25 best. 1 when a matching record
 // is complete (Best[30] = 1).
 int Graph(int slide, int mode, int level, int flags);
-// Height of a point above the graph's base line, 0..150: score x 150 / top
-// for a scale top (taken as at least 1); negative scores lie on the base line.
-int GraphHeight(std::int64_t score, std::int64_t top);
 
 // ---- name entry --------------------------------------------------------------
 // The "Enter Your Name" screen: edits MyName until Return, Esc or a click,
 // waiting for those to be up before and after. Always 0.
 int GetPlayerName();
-// Typed characters the name takes: codes 32..255 except 127 and "|", which
-// the score file could not hold.
-bool NameCharAllowed(int c);
 
 // ---- badges --------------------------------------------------------------------
 // 1 when badge n (bit n-1) is set; 0 for n outside 1..30.
