@@ -1,0 +1,153 @@
+#!/bin/bash
+# Usage: run_overlay.sh <vorrelskorp executable> <Files tree of the build> [shots folder]
+# The options overlay and the pause menu in the real game under its own Xvfb:
+# Tab drops the panel, a drag sets the master volume, frame skip is switched
+# off, "Apply" re-opens the window at the next listed size, and Esc, Down,
+# Space quit a game, which leaves a record with the quit flag. With a third
+# argument, screenshots of the overlay and the pause menu are kept there.
+set -u
+exe="$1"
+files="$2"
+shots="${3:-}"
+
+. "$(dirname "$0")/../xvfb.sh"
+realgame_begin "$exe" "$files" Xvfb xdotool import convert xwininfo
+work=$WORK
+
+xvfb_start || fail "Xvfb did not start"
+
+# the engine test's slow-machine fallback leaves this line
+printf '[Graphics]\r\nWidth=800\r\nHeight=600\r\nESS=1 ; This is a slow system\r\n' >"$work/setup.ini"
+mkdir "$work/game"
+game_start "$exe" "$files" "$work/game" "$work/setup.ini" ||
+  fail "the game opened no window: $(cat "$work/game/game.log" 2>/dev/null)"
+ini="$work/game/Files/Setup.ini"
+log="$work/game/Files/Debug.txt"
+win=$GAME_WINDOW
+
+alive() { kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended: $(cat "$work/game/game.log")"; }
+# wait_for SECONDS COMMAND...: polls until the command succeeds.
+wait_for() {
+  local n=$(($1 * 10))
+  shift
+  for _ in $(seq 1 "$n"); do
+    "$@" && return 0
+    alive
+    sleep 0.1
+  done
+  return 1
+}
+size() { xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+# The window's pixel at a virtual point (1280 x 960 units on a 4:3 window) as "r g b".
+pixel() {
+  local w h
+  read -r w h < <(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+  import -window "$win" "$work/probe.png" 2>/dev/null || { echo "0 0 0"; return; }
+  convert "$work/probe.png" -format "%[fx:int(255*p{$(($1 * w / 1280)),$(($2 * h / 960))}.r)] \
+%[fx:int(255*p{$(($1 * w / 1280)),$(($2 * h / 960))}.g)] %[fx:int(255*p{$(($1 * w / 1280)),$(($2 * h / 960))}.b)]" info:
+}
+# Moves the pointer to a virtual point of the window.
+point() {
+  local w h
+  read -r w h < <(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+  xdotool mousemove --window "$win" $(($1 * w / 1280)) $(($2 * h / 960))
+}
+shot() { [ -n "$shots" ] && import -window "$win" "$shots/$1.png" 2>/dev/null; return 0; }
+loaded() { [ "$(grep -c 'Finished Loading' "$log" 2>/dev/null)" -ge "$1" ]; }
+pale_green_edge() {
+  local r g b
+  read -r r g b < <(pixel 640 319)
+  [ "$r" -ge 160 ] && [ "$r" -le 200 ] && [ "$g" -ge 240 ] && [ "$b" -ge 160 ] && [ "$b" -le 200 ]
+}
+
+wait_for 120 loaded 1 || fail "the game never finished loading"
+sleep 2
+[ "$(size)" = 800x600 ] || fail "window is $(size), not 800x600"
+point 640 700
+sleep 0.5
+
+# Tab drops the panel; its bottom edge lies at optin + 298 = 318 once open
+pale_green_edge && fail "the pale green edge shows before Tab"
+xdotool key Tab
+wait_for 10 pale_green_edge || fail "no pale green bottom edge at 318 after Tab (pixel $(pixel 640 319))"
+shot overlay
+
+# drag the master volume's knob (track from 998 to 1098 at y 90) to 80
+point 1010 98
+xdotool mousedown 1
+sleep 0.3
+point 1078 98
+sleep 0.4
+xdotool mouseup 1
+sleep 0.2
+# frame skip off: its icon at (20, 166)
+point 36 182
+sleep 0.3
+xdotool click 1
+sleep 0.5
+xdotool key Tab
+sleep 1
+master=$(sed -n 's/^Master = \([0-9]*\).*/\1/p' "$ini")
+[ -n "$master" ] && [ "$master" -ge 75 ] && [ "$master" -le 85 ] || fail "Setup.ini has Master = '$master', not about 80"
+grep -q '^ESS' "$ini" && fail "frame skip still in Setup.ini: $(grep '^ESS' "$ini")"
+
+# the next listed size and "Apply"
+xdotool key Tab
+wait_for 10 pale_green_edge || fail "the panel did not open again"
+point 150 120
+sleep 0.3
+xdotool key Right
+sleep 0.5
+point 24 283
+sleep 0.3
+xdotool click 1
+results() { [ "$(grep -c 'Engine Test Results' "$log" 2>/dev/null)" -ge 2 ]; }
+wait_for 180 results || fail "Apply ran no second engine test"
+chosen="$(sed -n 's/^Width=\([0-9]*\).*/\1/p' "$ini")x$(sed -n 's/^Height=\([0-9]*\).*/\1/p' "$ini")"
+[ "$chosen" != 800x600 ] || fail "Setup.ini still holds 800x600 after Right and Apply"
+[ "$(tr -d '\r' <"$log" | grep -c $'^\tResolution : '"$chosen"',0$')" = 1 ] ||
+  fail "no display block for $chosen in Debug.txt: $(grep Resolution "$log")"
+for _ in $(seq 1 50); do
+  win=$(xdotool search --name "Vorrel Skorp" 2>/dev/null | head -n 1)
+  [ -n "$win" ] && [ "$(size)" = "$chosen" ] && break
+  sleep 0.1
+done
+[ "$(size)" = "$chosen" ] || fail "window is $(size) after Apply, not $chosen"
+sleep 2
+
+# a game, Esc, Down, Space: quit; the name entry takes Enter
+point 640 480
+sleep 0.3
+xdotool click 1
+sleep 3
+# the menu reads held keys, so each is held over a few frames
+hold() { xdotool keydown "$1"; sleep 0.3; xdotool keyup "$1"; }
+hold Escape
+sleep 1.5
+shot pause
+hold Down
+sleep 0.5
+shot pause-quit
+hold space
+# the game-over banner, then the name entry
+sleep 6
+shot naming
+xdotool key Return
+sleep 2
+xdotool key Escape
+sleep 2
+exitwin=""
+for id in $(xdotool search --onlyvisible --name "Vorrel Skorp" 2>/dev/null); do
+  [ "$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" = 640x480 ] && exitwin=$id
+done
+[ -n "$exitwin" ] || fail "no exit screen after Esc on the title"
+xdotool mousemove --window "$exitwin" 100 100
+sleep 0.3
+xdotool key space
+for _ in $(seq 1 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end on the exit screen"
+GAME_PID=""
+scores="$work/game/Files/217/scores.dat"
+[ -f "$scores" ] || fail "no scores.dat written"
+head -n 1 "$scores" | tr -d '\r' | awk -F'|' '{ exit !($8 == 1) }' || fail "the record lacks the quit flag: $(head -n 1 "$scores")"
+echo "PASS: panel edge, Master = $master, no ESS, Apply to $chosen, quit from the pause menu recorded"
