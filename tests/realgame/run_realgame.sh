@@ -29,23 +29,7 @@ window=$GAME_WINDOW
 # Keep the pointer off the start prompt, which turns white under it.
 xdotool mousemove 0 0
 
-# The title screen is the only screen with the pink start prompt at the centre.
-pink_share() {
-  import -window "$1" "$work/probe.png" 2>/dev/null || { echo 0; return; }
-  local w h
-  read -r w h < <(identify -format '%w %h' "$work/probe.png")
-  convert "$work/probe.png" -crop "$((w / 2))x$((h / 6))+$((w / 4))+$((h * 5 / 12))" +repage \
-    -fuzz 12% -fill white -opaque 'rgb(255,150,150)' -fill black +opaque white \
-    -format '%[fx:mean]' info: 2>/dev/null || echo 0
-}
-title=0
-for _ in $(seq 1 180); do
-  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before the title screen: $(cat "$work/game.log")"
-  share=$(pink_share "$window")
-  if awk -v s="$share" 'BEGIN { exit !(s > 0.002) }'; then title=1; break; fi
-  sleep 0.5
-done
-[ "$title" = 1 ] || fail "the title screen never showed"
+title_wait "$window" "$work/probe.png" || fail "the title screen never showed: $(cat "$work/game.log")"
 sleep 1  # let the slide-in settle
 
 read -r win_w win_h < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
