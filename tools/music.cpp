@@ -121,12 +121,12 @@ Buf Clap(unsigned seed) {
   return b;
 }
 
-Buf Tom(double top, double bottom, double tau, unsigned seed) {
+Buf Tom(double top, double bottom, double tau, double len, unsigned seed) {
   Noise nz(seed);
   SVF f;
   f.set(900, 1);
   double ph = 0;
-  Buf b = Render(0.55, [&](double t, size_t) {
+  Buf b = Render(len, [&](double t, size_t) {
     double fr = bottom + (top - bottom) * std::exp(-t / 0.06);
     ph += fr / kRate;
     f.lp(nz.next());
@@ -207,13 +207,13 @@ float Vibrato(double t, double depth, double delay) {
 
 Buf Bass(int n) {
   const double f0 = kBassPitch;
-  const double len = 0.75;
+  const double len = 0.6;
   Osc o, o2;
   SVF flt;
   Noise nz(40u + unsigned(n));
   double fm = 0;
   Buf b = Render(len, [&](double t, size_t) -> float {
-    float env = ADSR(t, 0.004, 0.25, 0.55, 0.16, len - 0.17);
+    float env = ADSR(t, 0.004, 0.18, 0.45, 0.12, len - 0.13);
     switch (n) {
       case 1: {  // sub pluck: sine with a filtered saw edge
         double d = o.step(f0);
@@ -269,13 +269,13 @@ Buf Bass(int n) {
 
 Buf Lead(int n) {
   const double f0 = kLeadPitch;
-  const double len = 0.85;
+  const double len = 0.7;
   Osc o, o2;
   SVF flt, breath;
   breath.set(f0 * 2, 3);
   Noise nz(60u + unsigned(n));
   Buf b = Render(len, [&](double t, size_t) -> float {
-    float env = ADSR(t, 0.01, 0.15, 0.7, 0.2, len - 0.22);
+    float env = ADSR(t, 0.008, 0.12, 0.55, 0.15, len - 0.17);
     double f = f0 * Vibrato(t, 0.004, 0.15);
     switch (n) {
       case 1: {  // square lead
@@ -303,7 +303,7 @@ Buf Lead(int n) {
         o.step(f);
         float s = float(std::sin(kTau * o.ph) + 0.12 * std::sin(2 * kTau * o.ph));
         breath.lp(nz.next());
-        float fl = ADSR(t, 0.06, 0.1, 0.85, 0.2, len - 0.22);
+        float fl = ADSR(t, 0.03, 0.1, 0.75, 0.15, len - 0.17);
         return fl * (s + 0.08f * breath.band);
       }
       case 6: {  // pulse-width sweep
@@ -318,7 +318,7 @@ Buf Lead(int n) {
       }
       default: {  // brass: the filter opens with the swell
         double d = o.step(f);
-        float sw = ADSR(t, 0.05, 0.2, 0.8, 0.2, len - 0.22);
+        float sw = ADSR(t, 0.03, 0.15, 0.7, 0.15, len - 0.17);
         flt.set(450 + 2800 * Clamp01(float(t / 0.08)) * (0.7 + 0.3 * std::exp(-t / 0.3)), 1.0);
         return sw * 0.6f * flt.lp(SawBLEP(o.ph, d));
       }
@@ -331,14 +331,14 @@ Buf Lead(int n) {
 
 Buf Accompany(int n) {
   const double f0 = kLeadPitch;
-  const double len = 1.5;
+  const double len = 1.1;
   Osc o[3];
   SVF flt, fa, fb, fc;
   fa.set(800, 6);
   fb.set(1150, 7);
   fc.set(2900, 8);
   Buf b = Render(len, [&](double t, size_t) -> float {
-    float pad = ADSR(t, 0.18, 0.3, 0.8, 0.45, len - 0.46);
+    float pad = ADSR(t, 0.05, 0.25, 0.7, 0.35, len - 0.36);
     switch (n) {
       case 1: {  // detuned saw pad
         const double det[3] = {1.0, 1.0035, 0.9965};
@@ -351,7 +351,7 @@ Buf Accompany(int n) {
         double f = f0 * Vibrato(t, 0.003, 0.1);
         float s = Saw(o[0], f) + Saw(o[1], f * 1.002);
         flt.set(2400, 0.7);
-        return ADSR(t, 0.25, 0.3, 0.85, 0.45, len - 0.46) * 0.45f * flt.lp(s);
+        return ADSR(t, 0.06, 0.25, 0.75, 0.35, len - 0.36) * 0.45f * flt.lp(s);
       }
       case 3: {  // organ drawbars
         o[0].step(f0);
@@ -359,7 +359,7 @@ Buf Accompany(int n) {
         const float amp[6] = {1.f, 0.6f, 0.45f, 0.3f, 0.2f, 0.15f};
         float s = 0;
         for (int k = 0; k < 6; k++) s += amp[k] * float(std::sin(kTau * hs[k] * o[0].ph));
-        return ADSR(t, 0.01, 0.1, 0.9, 0.2, len - 0.22) * 0.4f * s;
+        return ADSR(t, 0.01, 0.1, 0.8, 0.2, len - 0.22) * 0.4f * s;
       }
       case 4: {  // choir: a saw through "ah" formants
         double f = f0 * Vibrato(t, 0.004, 0.2);
@@ -367,7 +367,7 @@ Buf Accompany(int n) {
         fa.lp(s);
         fb.lp(s);
         fc.lp(s);
-        return ADSR(t, 0.2, 0.3, 0.85, 0.4, len - 0.42) * (fa.band + 0.7f * fb.band + 0.25f * fc.band + 0.15f * s);
+        return ADSR(t, 0.06, 0.25, 0.75, 0.35, len - 0.36) * (fa.band + 0.7f * fb.band + 0.25f * fc.band + 0.15f * s);
       }
       case 5: {  // electric piano
         o[0].step(f0);
@@ -380,7 +380,7 @@ Buf Accompany(int n) {
         o[0].step(f0);
         float s = float(std::sin(kTau * o[0].ph) + 0.4 * std::sin(2 * kTau * o[0].ph) * std::exp(-t / 0.5) +
                         0.2 * std::sin(3 * kTau * o[0].ph) * std::exp(-t / 0.3));
-        return s * ADSR(t, 0.03, 0.6, 0.5, 0.5, len - 0.52);
+        return s * ADSR(t, 0.03, 0.45, 0.5, 0.35, len - 0.36);
       }
       case 7: {  // marimba
         o[0].step(f0);
@@ -395,7 +395,7 @@ Buf Accompany(int n) {
       }
     }
   });
-  Echo(b, 0.13, 0.25f, 0.2f);
+  Echo(b, 0.124, 0.25f, 0.2f);  // two rows
   FadeOut(b, 0.1);
   Level(b, 0.18f, 0.8f);
   return b;
@@ -404,10 +404,12 @@ Buf Accompany(int n) {
 }  // namespace
 
 void MakeMusicSamples(Output& out) {
-  const Buf kitA[8] = {Kick(160, 48, 0.2, 0.45, 11),  Snare(190, 0.13, 3500, 0.35, 12),
-                       Hat(0.035, 0.12, 8000, 13),    Hat(0.28, 0.6, 7500, 14),
-                       Kick(120, 38, 0.35, 0.7, 15),  Clap(16),
-                       Tom(180, 95, 0.22, 17),        Tom(300, 170, 0.18, 18)};
+  // Each drum voice cuts its last hit, most often two rows (124 ms) later, so
+  // the hits speak at once and have mostly died away by then.
+  const Buf kitA[8] = {Kick(160, 48, 0.11, 0.35, 11),   Snare(190, 0.09, 3500, 0.28, 12),
+                       Hat(0.035, 0.12, 8000, 13),      Hat(0.16, 0.4, 7500, 14),
+                       Kick(120, 38, 0.18, 0.45, 15),   Clap(16),
+                       Tom(180, 95, 0.14, 0.4, 17),     Tom(300, 170, 0.12, 0.35, 18)};
   const Buf kitB[8] = {Kick(220, 60, 0.09, 0.25, 21), Snare(240, 0.07, 5200, 0.22, 22),
                        Hat(0.02, 0.08, 9500, 23, 0.7), Shaker(24),
                        Cymbal(0.5, 1.3, 25, 2800),    Cymbal(0.8, 1.9, 26, 1900),
