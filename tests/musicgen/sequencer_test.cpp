@@ -8,6 +8,7 @@
 #include "framework/framework.h"
 #include "music_fixture.h"
 #include "musicgen/musicgen.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "framework/tables.h"
@@ -236,6 +237,26 @@ TEST_F(Sequencer, ANoteOnAnEmptySlotTouchesNoChannel) {
     EXPECT_TRUE(Calls(ringing[v]).empty()) << "voice " << v << " left ringing";
   }
   EXPECT_NE(Channel[2], ringing[2]);
+}
+
+TEST_F(Sequencer, AReloadedBankReachesOnlyTheNotesStartedAfterIt) {
+  // an "Apply" loads the bank again while the song plays
+  headless::SetClock(0);
+  Busy();
+  PlayTo(0);
+  const auto before = QelM_inst;
+  const int ringing = Channel[0];
+  headless::ClearSoundCalls();
+  QelM_Load();
+  ASSERT_NE(QelM_inst[1], before[1]);
+  for (const auto& c : headless::SoundCalls()) EXPECT_NE(c.op, "stop") << "the load touched a channel";
+  EXPECT_TRUE(ChannelPlaying(ringing)) << "the note of the old sound rings on";
+  headless::ClearSoundCalls();
+  PlayTo(1);
+  int cued = 0;
+  for (const auto& c : Calls(Channel[0]))
+    if (c.op == "cue") cued = c.sound;
+  EXPECT_EQ(cued, QelM_inst[1]);
 }
 
 TEST_F(Sequencer, TheClockIsComparedByDifferenceAcrossItsWrap) {

@@ -280,6 +280,67 @@ std::pair<int, int> InsideText(const std::string& text) {
   return {-1, -1};
 }
 
+// A song started on the title plays on through a game, its pause menu and
+// the name entry, since every one of their frames runs the music tick.
+TEST_F(Title, ASongPlaysOnThroughTheGamePauseAndNameEntry) {
+  enum Phase { kTitle, kGame, kPause, kNaming, kBack } phase = kTitle;
+  int rows[5] = {0, 0, 0, 0, 0};  // rows played in each phase
+  int last = -1;
+  Script script;
+  script.onTitle = [](int f) {
+    headless::AtFrame(f + 2, [] { headless::PressKey(77); });
+    headless::AtFrame(f + 35, [] { headless::MovePointer(kStartX, kStartY); });
+    headless::AtFrame(f + 37, [] { headless::PressMouse(1); });
+  };
+  script.everyFlip = [&](int frame) {
+    const int at = QelM_SongAt * 64 + QelM_RowAt;
+    if (QelM_Playing && last >= 0 && at != last) ++rows[phase];
+    last = QelM_Playing ? at : -1;
+    switch (phase) {
+      case kTitle:
+        if (InGame != 1) break;
+        phase = kGame;
+        headless::AtFrame(frame + 40, [] {
+          headless::ReleaseMouse(1);
+          headless::PressKey(27);
+          headless::AtTime(MilliSecs() + 100, [] { headless::ReleaseKey(27); });
+        });
+        break;
+      case kGame:
+        if (InGame != 2) break;
+        phase = kPause;
+        // Down and Space quit
+        headless::AtFrame(frame + 40, [] { headless::PressKey(KEY_DOWN); });
+        headless::AtFrame(frame + 41, [] { headless::ReleaseKey(KEY_DOWN); });
+        headless::AtFrame(frame + 43, [] { headless::PressKey(KEY_SPACE); });
+        headless::AtFrame(frame + 44, [] { headless::ReleaseKey(KEY_SPACE); });
+        break;
+      case kPause:
+        if (!LastFrameHasText("Enter Your Name")) break;
+        phase = kNaming;
+        headless::AtFrame(frame + 40, [] {
+          headless::PressMouse(1);
+          headless::AtTime(MilliSecs() + 100, [] { headless::ReleaseMouse(1); });
+        });
+        break;
+      case kNaming:
+        if (InGame != 0 || !LastFrameHasText("Click Here to Start")) break;
+        phase = kBack;
+        headless::AtFrame(frame + 5, [] { headless::RequestClose(); });
+        break;
+      case kBack:
+        break;
+    }
+  };
+  EXPECT_EQ(RunScripted(tree, script), 0);
+  ASSERT_EQ(phase, kBack) << "the run did not come back to the title";
+  const char* names[4] = {"title", "game", "pause menu", "name entry"};
+  // about a row every 62 ms: 40 frames of 16.7 ms hold ten rows; the title
+  // keeps the song for some 35 frames, the first 250 ms of them lead-in
+  const int least[4] = {3, 8, 8, 8};
+  for (int p = 0; p < 4; ++p) EXPECT_GE(rows[p], least[p]) << names[p];
+}
+
 TEST_F(Title, AfterAGameTheButtonAndEscMustBeSeenUpFirst) {
   enum Phase { kTitle, kGame, kPause, kNaming, kBack, kSecond } phase = kTitle;
   int backAt = -1, secondStart = -1, releasedAt = -1, entryAt = -1;
