@@ -273,6 +273,37 @@ TEST_F(Panel, PruningKeepsTheFiftyNewestAndTheTwentyFiveBest) {
   }
 }
 
+TEST_F(Panel, AHugeHistoryIsCutToSeventyFiveInOneCall) {
+  // a damaged or foreign file may bring any number of records of one filter;
+  // the best 25 of them are spread over the whole history
+  constexpr int kRecords = 20000;
+  for (int i = 0; i < kRecords; ++i) {
+    auto s = std::make_shared<Scores>();
+    s->Score = (i * 7919) % 100000;
+    s->GameMode = 1;
+    s->Timestamp = kRecords - i;
+    Highscores.AddLast(s);
+  }
+  auto other = std::make_shared<Scores>();
+  other->GameMode = 2;
+  other->Timestamp = -1;
+  Highscores.AddLast(other);
+  auto before = Highscores.ToVector();
+  Call();
+  const auto table = HighTable;
+  auto after = Highscores.ToVector();
+  ASSERT_EQ(after.size(), 75u + 1);
+  EXPECT_EQ(after.back(), other);
+  // the 50 newest, then the best 25 that are older, in their order
+  for (int k = 0; k < 50; ++k) EXPECT_EQ(after[k], before[k]) << k;
+  for (size_t k = 50; k < 75; ++k) {
+    bool inTable = false;
+    for (int p = 1; p <= 25; ++p) inTable |= table[p] == after[k];
+    EXPECT_TRUE(inTable) << k;
+    EXPECT_GT(after[k]->Timestamp, after[k + 1]->Timestamp);
+  }
+}
+
 TEST_F(Panel, PrunedRecordStaysShownAndAliveThroughTheCall) {
   std::vector<std::int64_t> scores(51, 100);
   scores[50] = 1;
