@@ -50,6 +50,13 @@ class WholeRun : public ::testing::Test {
     headless::AtFrame(frame + 35, [] { headless::MovePointer(400, 300); });
     headless::AtFrame(frame + 37, [] { headless::PressMouse(1); });
   }
+  // Esc on the title, then a key on the exit screen.
+  static void QuitSoon(int frame) {
+    headless::AtFrame(frame + 3, [] { headless::PressKey(KEY_ESCAPE); });
+  }
+  static void OnExitScreen() {
+    if (LastFrameHasText("Thanks for Playing")) headless::PressKey(KEY_A);
+  }
   bool gaveUp_ = false;
 };
 
@@ -100,11 +107,11 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
       case BackOnTitle:
         if (InGame != 0 || !LastFrameHasText("Click Here to Start")) return;
         // the title wants Esc let go after a game before it counts again
-        headless::AtFrame(frame + 3, [] { headless::PressKey(KEY_ESCAPE); });
+        QuitSoon(frame);
         state = Leaving;
         return;
       case Leaving:
-        if (LastFrameHasText("Thanks for Playing")) headless::PressKey(KEY_A);
+        OnExitScreen();
         return;
     }
   });
@@ -192,11 +199,11 @@ TEST_F(WholeRun, GivenUpGameIsNamedSavedAtOnceAndShownOnTheNextTitle) {
         next.row = LastFrameHasText("Zoex");
         for (const auto& d : headless::LastFrameDraws())
           next.point |= d.kind == headless::DrawKind::Image && d.image == CommonIconsF && d.frame == 7;
-        headless::AtFrame(frame + 3, [] { headless::PressKey(KEY_ESCAPE); });
+        QuitSoon(frame);
         state = Leaving;
         return;
       case Leaving:
-        if (LastFrameHasText("Thanks for Playing")) headless::PressKey(KEY_A);
+        OnExitScreen();
         return;
       default:
         return;
