@@ -1,10 +1,10 @@
 // Row sequencer: the music's clock and its five voices.
 #include "framework/framework.h"
+#include "framework/tables.h"
 #include "musicgen/musicgen.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/text.h"
-#include "framework/tables.h"
 
 namespace {
 
@@ -35,6 +35,7 @@ int QelM_Play() {
   // Differences, so a clock wrap neither stalls the song nor bursts it.
   if (MillisecsBetween(QelM_BeatAt, MilliSecs()) <= 0) return 0;
   QelM_BeatAt = WrappingAdd(QelM_BeatAt, QelM_Tempo);
+  // a row below 0 would read outside the grid, so it starts a pattern too
   if (++QelM_RowAt >= 64 || QelM_RowAt < 0) {
     QelM_RowAt = 0;
     QelM_NextPattern();
