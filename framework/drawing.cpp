@@ -84,7 +84,7 @@ int SetCol(float r, float g, float b, float a) {
   return 0;
 }
 
-bool DrawnFrame() { return Options[7] == 0 || (Options[7] == 1 && SkipDraw == 0); }
+bool DrawnFrame() { return Options[OPT_FRAME_SKIP] == 0 || (Options[OPT_FRAME_SKIP] == 1 && SkipDraw == 0); }
 
 int drawimg(int img, int x, int y, int frame, int kind) {
   if (!DrawnFrame()) return 0;

@@ -46,7 +46,7 @@ void DrawTestFrame(int sprites, int size) {
 
 int AimFor(int target, int size) {
   DebugMode = 0;
-  if (Options[7] == 1) target = 30;
+  if (Options[OPT_FRAME_SKIP] == 1) target = 30;
   UseFPS = target;
   DrawMax[1] = 500;
   DrawMax[2] = 500;
@@ -79,7 +79,7 @@ int AimFor(int target, int size) {
   if (DrawMax[1] < 1000) {
     DrawMax[1] = 1000;
     UseFPS = 30;
-    Options[7] = 1;  // slow machine: frame skip on
+    Options[OPT_FRAME_SKIP] = 1;  // slow machine: frame skip on
   }
   if (DrawMax[2] < 500) DrawMax[2] = 500;
   if (DrawMax[3] < 250) DrawMax[3] = 250;

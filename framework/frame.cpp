@@ -61,7 +61,7 @@ int fps(int rate, int spare, int showPointer) {
 
   if (SkipDraw == 1) GCCount = GCCollect();
 
-  if (SkipDraw == 0 || Options[7] == 0) {
+  if (SkipDraw == 0 || Options[OPT_FRAME_SKIP] == 0) {
     if (KeyHit(KEY_F11) > 0) RunHook(frameHooks.screenshot);
     if (KeyDown(KEY_ESCAPE) && InGame == 1) {
       InGame = 2;
@@ -102,7 +102,7 @@ int fps(int rate, int spare, int showPointer) {
   SetImageFont(Font[3]);
   DrawComments();
 
-  if (Options[7] == 0 || (Options[7] == 1 && SkipDraw == 0)) Flip(0);
+  if (Options[OPT_FRAME_SKIP] == 0 || (Options[OPT_FRAME_SKIP] == 1 && SkipDraw == 0)) Flip(0);
 
   Frametook = ElapsedMillisecs(LastFrame);
   if (Frametook > 0) frameavg = (1000 / Frametook + frameavg * 2) / 3;

@@ -27,7 +27,7 @@ int NextEffectSlot() {
 }
 
 int PlaySFX(int n, float rate, float vol, float pan) {
-  if (Options[12] <= 0) return 0;
+  if (Options[OPT_EFFECTS_VOLUME] <= 0) return 0;
   if (n < 0 || n >= static_cast<int>(sfx.size()) || sfx[n] == 0) return 0;
   vol = LimitF(vol, 0, 1);
   rate = LimitF(rate, 0.25f, 4);
@@ -35,7 +35,7 @@ int PlaySFX(int n, float rate, float vol, float pan) {
   const int channel = Channel[NextEffectSlot()];
   if (channel == 0) return 0;  // the audio layer had none to give
   CueSound(sfx[n], channel);
-  SetChannelVolume(channel, VolumeRule(Options[12], Options[11], vol));
+  SetChannelVolume(channel, VolumeRule(Options[OPT_EFFECTS_VOLUME], Options[OPT_MASTER_VOLUME], vol));
   SetChannelPan(channel, pan);
   SetChannelRate(channel, rate);
   ResumeChannel(channel);
@@ -43,7 +43,7 @@ int PlaySFX(int n, float rate, float vol, float pan) {
 }
 
 int PlayMusic(int sound) {
-  if (Options[13] <= 0 || sound == 0) return 0;
+  if (Options[OPT_MUSIC_VOLUME] <= 0 || sound == 0) return 0;
   if (MusicChannel != 0) {
     StopChannel(MusicChannel);
     MusicChannel = 0;
@@ -51,7 +51,7 @@ int PlayMusic(int sound) {
   MusicChannel = AllocChannel();
   if (MusicChannel == 0) return 0;
   CueSound(sound, MusicChannel);
-  SetChannelVolume(MusicChannel, VolumeRule(Options[13], Options[11], 1));
+  SetChannelVolume(MusicChannel, VolumeRule(Options[OPT_MUSIC_VOLUME], Options[OPT_MASTER_VOLUME], 1));
   ResumeChannel(MusicChannel);
   return 0;
 }

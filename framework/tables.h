@@ -25,6 +25,18 @@ enum OptionSlot {
   OPT_AUDIO_DRIVER = 14,  // index into AuxDrivers
 };
 
+// Controls of one player in KeyV: slot = (player - 1) * 20 + control.
+enum Control {
+  CONTROL_UP = 0,
+  CONTROL_LEFT = 3,
+  CONTROL_RIGHT = 5,
+  CONTROL_DOWN = 8,
+  CONTROL_BUTTON1 = 10,  // the four action buttons
+  CONTROL_BUTTON2 = 11,
+  CONTROL_BUTTON3 = 12,
+  CONTROL_BUTTON4 = 13,
+};
+
 struct SharedTables {
   // ---- settings and controls ------------------------------------------------
   std::array<int, 100> Options{};  // slots: OptionSlot

@@ -82,7 +82,7 @@ void Splash() {
   const int ch = BadgeGet != 0 ? CueSound(BadgeGet) : 0;
   Channel[256] = ch;
   if (ch != 0) {
-    SetChannelVolume(ch, VolumeRule(Options[12], Options[11], 1.0f));
+    SetChannelVolume(ch, VolumeRule(Options[OPT_EFFECTS_VOLUME], Options[OPT_MASTER_VOLUME], 1.0f));
     ResumeChannel(ch);
   }
   Flip(-1);

@@ -46,14 +46,14 @@ void BuildModeList() {
     ++MostResses;
     ResolutionW[MostResses] = w;
     ResolutionH[MostResses] = h;
-    if (w == Options[5] && h == Options[6]) {
-      Options[4] = MostResses;
+    if (w == Options[OPT_WIDTH] && h == Options[OPT_HEIGHT]) {
+      Options[OPT_MODE_INDEX] = MostResses;
       MyScrw = w;
       MyScrh = h;
     }
   }
-  Options[5] = MyScrw;
-  Options[6] = MyScrh;
+  Options[OPT_WIDTH] = MyScrw;
+  Options[OPT_HEIGHT] = MyScrh;
 }
 
 int ChangeRes() {
@@ -66,13 +66,13 @@ int ChangeRes() {
     EndGraphics();
     Debug("\tChanged Graphics Mode ingame.");
   }
-  Options[3] = 0;
+  Options[OPT_GFX_ENGINE] = 0;
   SetGraphicsDriver(GL2D_DRIVER, 2);
   Debug("\tUsing OpenGL Driver");
 
   int depth = 0;
   bool noFullScreen = false;
-  if (Options[1] == 1) {
+  if (Options[OPT_FULLSCREEN] == 1) {
     for (int d : {32, 24, 16}) {
       if (GraphicsModeExists(MyScrw, MyScrh, d, 0)) {
         depth = d;
@@ -98,14 +98,14 @@ int ChangeRes() {
   }
   if (noFullScreen) AddComment("Can't set to fullscreen in this resolution.", 1);
 
-  Options[2] = 0;
+  Options[OPT_WIDESCREEN] = 0;
   VirtualSizeFor(MyScrw, MyScrh, VScrw, VScrh);
   if (MyScrw * 9 / 16 == MyScrh) {
-    Options[2] = 1;
+    Options[OPT_WIDESCREEN] = 1;
     Debug("\tWidescreen mode!");
   }
   if (MyScrw * 10 / 16 == MyScrh) {
-    Options[2] = 1;
+    Options[OPT_WIDESCREEN] = 1;
     Debug("\tWidescreen mode B (10:16)!");
   }
   SetVirtualResolution(static_cast<float>(VScrw), static_cast<float>(VScrh));

@@ -33,28 +33,28 @@ void ApplyIniLine(const std::string& line, bool& named) {
   if (key == "AUDIODRIVER") {
     named = true;
     for (size_t i = 0; i < AuxDrivers.size(); ++i)
-      if (AuxDrivers[i] == value) Options[14] = static_cast<int>(i);
+      if (AuxDrivers[i] == value) Options[OPT_AUDIO_DRIVER] = static_cast<int>(i);
   } else if (key == "FULLSCREEN") {
     const std::string v = Upper(value);
     if (v == "TRUE" || v == "ON") {
-      Options[1] = 1;
+      Options[OPT_FULLSCREEN] = 1;
       Debug("\tSetting to Fullscreen");
     }
   } else if (key == "GFX ENGINE" || key == "GFXENGINE") {
     const std::string v = Upper(value);
     if (v == "DX9") {
-      Options[3] = 1;
+      Options[OPT_GFX_ENGINE] = 1;
       Debug("\tDirectX 9 Mode");
     } else if (v == "DX7") {
-      Options[3] = 2;
+      Options[OPT_GFX_ENGINE] = 2;
       Debug("\tDirectX 7 Mode");
     }
   } else if (key == "WIDTH") {
-    Options[5] = IniNumber(value);
+    Options[OPT_WIDTH] = IniNumber(value);
   } else if (key == "HEIGHT") {
-    Options[6] = IniNumber(value);
+    Options[OPT_HEIGHT] = IniNumber(value);
   } else if (key == "ESS") {
-    Options[7] = 1;
+    Options[OPT_FRAME_SKIP] = 1;
     Debug("\tAssuming Emergency Slow System values.");
   } else if (key == "KEY") {
     const int slot = IniNumber(SplitText(value, ",", 1));
@@ -112,7 +112,7 @@ int LoadIni() {
       ReportFileProblem(path, "could not be read; it is left as it is and this run's settings are not saved");
   }
 
-  if (!named) Options[14] = DefaultDriverIndex(AuxDrivers);
+  if (!named) Options[OPT_AUDIO_DRIVER] = DefaultDriverIndex(AuxDrivers);
 
   Debug("Setting Audio Driver");
   const std::string name = CurrentDriverName();
@@ -125,7 +125,7 @@ int LoadIni() {
   }
   Debug("Set Audio Driver");
   Debug("");
-  Debug("\tRequested Resolution : " + Str(Options[5]) + "x" + Str(Options[6]));
+  Debug("\tRequested Resolution : " + Str(Options[OPT_WIDTH]) + "x" + Str(Options[OPT_HEIGHT]));
   Debug("\tSetup Loaded");
   Debug("");
   Debug("Grabbing Previous Scores");
@@ -134,7 +134,7 @@ int LoadIni() {
 }
 
 std::string CurrentDriverName() {
-  const int i = Options[14];
+  const int i = Options[OPT_AUDIO_DRIVER];
   if (i < 0 || i >= static_cast<int>(AuxDrivers.size())) return "";
   return AuxDrivers[i];
 }
@@ -142,21 +142,21 @@ std::string CurrentDriverName() {
 std::vector<std::string> IniLines() {
   std::vector<std::string> lines;
   lines.push_back("[Graphics]");
-  if (Options[1] == 0) lines.push_back("Fullscreen = False");
-  if (Options[1] == 1) lines.push_back("Fullscreen = True");
-  if (Options[3] == 0) lines.push_back("GFX Engine = OpenGL");
-  if (Options[3] == 1) lines.push_back("GFX Engine = DX9");
-  if (Options[3] == 2) lines.push_back("GFX Engine = DX7");
-  lines.push_back("Width=" + Str(Options[5]));
-  lines.push_back("Height=" + Str(Options[6]));
-  if (Options[7] == 1)
+  if (Options[OPT_FULLSCREEN] == 0) lines.push_back("Fullscreen = False");
+  if (Options[OPT_FULLSCREEN] == 1) lines.push_back("Fullscreen = True");
+  if (Options[OPT_GFX_ENGINE] == 0) lines.push_back("GFX Engine = OpenGL");
+  if (Options[OPT_GFX_ENGINE] == 1) lines.push_back("GFX Engine = DX9");
+  if (Options[OPT_GFX_ENGINE] == 2) lines.push_back("GFX Engine = DX7");
+  lines.push_back("Width=" + Str(Options[OPT_WIDTH]));
+  lines.push_back("Height=" + Str(Options[OPT_HEIGHT]));
+  if (Options[OPT_FRAME_SKIP] == 1)
     lines.push_back(
         "ESS=1 ; This is a slow system, and things must run a wee bit slower for it.  Awww..");
   lines.push_back("");
   lines.push_back("[Audio]");
-  lines.push_back("Master = " + Str(Options[11]));
-  lines.push_back("Sound = " + Str(Options[12]));
-  lines.push_back("Music = " + Str(Options[13]));
+  lines.push_back("Master = " + Str(Options[OPT_MASTER_VOLUME]));
+  lines.push_back("Sound = " + Str(Options[OPT_EFFECTS_VOLUME]));
+  lines.push_back("Music = " + Str(Options[OPT_MUSIC_VOLUME]));
   lines.push_back("AudioDriver = " + CurrentDriverName());
   for (const std::string& n : AuxDrivers) lines.push_back("; AudioDriver = " + n);
   lines.push_back("");

@@ -35,7 +35,7 @@ std::vector<std::string> IniLines();
 // Index of the default audio driver: the last "FREE"/"DIRECT" name, else the
 // first "OPENAL" name, else 0.
 int DefaultDriverIndex(const std::vector<std::string>& names);
-// AuxDrivers at Options[14], "" when out of range.
+// AuxDrivers at Options[OPT_AUDIO_DRIVER], "" when out of range.
 std::string CurrentDriverName();
 // A settings number: leading integer (decimal, $hex, %binary), taken as its
 // absolute value, saturating at the largest int; 0 when there is none.

@@ -57,24 +57,24 @@ void OpenDebugLog() {
 
 void DefaultControls() {
   KeyV.fill(0);
-  KeyV[0] = 38;
-  KeyV[8] = 40;
-  KeyV[3] = 37;
-  KeyV[5] = 39;
-  KeyV[10] = 90;
-  KeyV[11] = 88;
-  KeyV[12] = 67;
-  KeyV[13] = 86;
+  KeyV[CONTROL_UP] = KEY_UP;
+  KeyV[CONTROL_DOWN] = KEY_DOWN;
+  KeyV[CONTROL_LEFT] = KEY_LEFT;
+  KeyV[CONTROL_RIGHT] = KEY_RIGHT;
+  KeyV[CONTROL_BUTTON1] = KEY_Z;
+  KeyV[CONTROL_BUTTON2] = KEY_X;
+  KeyV[CONTROL_BUTTON3] = KEY_C;
+  KeyV[CONTROL_BUTTON4] = KEY_V;
 }
 
 void DefaultSettings() {
-  Options[5] = 800;
-  Options[6] = 600;
-  Options[1] = 0;
-  Options[7] = 0;
-  Options[11] = 50;
-  Options[12] = 50;
-  Options[13] = 50;
+  Options[OPT_WIDTH] = 800;
+  Options[OPT_HEIGHT] = 600;
+  Options[OPT_FULLSCREEN] = 0;
+  Options[OPT_FRAME_SKIP] = 0;
+  Options[OPT_MASTER_VOLUME] = 50;
+  Options[OPT_EFFECTS_VOLUME] = 50;
+  Options[OPT_MUSIC_VOLUME] = 50;
 }
 
 std::string GameFolderName() {

@@ -67,14 +67,14 @@ int TitleScreen() {
       Text(w / 2 + 5 - p, VScrh - 428 + 20 * (n - 1), Credit[n], 1, 0);
     }
 
-    if (Options[5] == 800 && MMillisecs() % 800 < 400) SetCol(255, 255, 0, 1);
+    if (Options[OPT_WIDTH] == 800 && MMillisecs() % 800 < 400) SetCol(255, 255, 0, 1);
     Text(4, 4, "Hit [Tab] for settings", 0, 0);
 
     Graph(10 * slidein, GameMode, GameLevel, GameFlags);
 
-    if (KeyHit(77) > 0) QelM_NewSong("QelPlat", 17, 125);
-    if (KeyHit(78) > 0) QelM_NewSong("Dorvo", 1, 125);
-    if (KeyHit(66) > 0) QelM_NewSong("Pipeline", 64, 125);
+    if (KeyHit(KEY_M) > 0) QelM_NewSong("QelPlat", 17, 125);
+    if (KeyHit(KEY_N) > 0) QelM_NewSong("Dorvo", 1, 125);
+    if (KeyHit(KEY_B) > 0) QelM_NewSong("Pipeline", 64, 125);
 
     auto Launch = [&]() {
       if (Channel[1] != 0 && ChannelPlaying(Channel[1])) {
@@ -97,7 +97,7 @@ int TitleScreen() {
     if (MouseInput == 0) {
       SetCol(255, 255, 255, 1);
       SetImageFont(Font[7]);
-      Text(cx, cy + o, "Press Start (" + KeyName(KeyV[10]) + ") To Begin", 1, 1);
+      Text(cx, cy + o, "Press Start (" + KeyName(KeyV[CONTROL_BUTTON1]) + ") To Begin", 1, 1);
       if (startheld == 1 && inputlatch == 0 && optin < -250) Launch();
       startheld = AnyStartControlHeld() ? 1 : 0;
       if (startheld == 0) inputlatch = 0;

@@ -197,7 +197,7 @@ TEST_F(DrawingTest, FrameSkipGateHoldsBackBudgetedSpritesOnly) {
       {0, 0, true}, {0, 1, true}, {1, 0, true}, {1, 1, false}, {2, 0, false}, {-1, 0, false}};
   for (const auto& c : cases) {
     CLS3d(1);
-    Options[7] = c.skip;
+    Options[OPT_FRAME_SKIP] = c.skip;
     SkipDraw = c.skipDraw;
     const auto before = CurrentDraws().size();
     drawimg(img, 0, 0, 0, 1);

@@ -125,7 +125,7 @@ TEST_P(EngineResults, BudgetLogAndFallbackByLastGoodCount) {
   EXPECT_EQ(DrawMax[2], c.budget[1]);
   EXPECT_EQ(DrawMax[3], c.budget[2]);
   EXPECT_EQ(UseFPS, c.fallback ? 30 : 60);
-  EXPECT_EQ(Options[7], c.fallback ? 1 : 0);
+  EXPECT_EQ(Options[OPT_FRAME_SKIP], c.fallback ? 1 : 0);
   EXPECT_EQ(DebugMode, 0);
 }
 
@@ -162,7 +162,7 @@ TEST_F(EngineTest, ReadingOfExactlyTargetMinusTwoCountsAndEnds) {
   EXPECT_EQ(FramesPerSec, 58);
   EXPECT_EQ(DrawMax[1], 1200);
   EXPECT_EQ(UseFPS, 60);
-  EXPECT_EQ(Options[7], 0);
+  EXPECT_EQ(Options[OPT_FRAME_SKIP], 0);
 }
 
 TEST_F(EngineTest, SlowFirstStepNeitherEndsNorCounts) {
@@ -174,13 +174,13 @@ TEST_F(EngineTest, SlowFirstStepNeitherEndsNorCounts) {
 }
 
 TEST_F(EngineTest, FrameSkipAtStartAimsForThirty) {
-  Options[7] = 1;
+  Options[OPT_FRAME_SKIP] = 1;
   headless::SetFrameCost([](int) { return 0; });
   const auto lines = RunAndReadLog();
   EXPECT_EQ(lines, ExpectedLog(30, 8000, 8000, 4000, true));
   EXPECT_EQ(lines.size(), 13u);
   EXPECT_EQ(UseFPS, 30);
-  EXPECT_EQ(Options[7], 1);
+  EXPECT_EQ(Options[OPT_FRAME_SKIP], 1);
   EXPECT_EQ(DrawMax[1], 8000);
 }
 
@@ -205,7 +205,7 @@ TEST_F(EngineTest, DiagnosticsStayOffEvenWhenToggledDuringTheTest) {
 }
 
 TEST_F(EngineTest, EveryFrameDrawsAllTestSpritesEvenUnderFrameSkip) {
-  Options[7] = 1;
+  Options[OPT_FRAME_SKIP] = 1;
   std::vector<int> sprites;
   headless::OnFlip([&sprites](int) {
     // Count from the frame's last clear: that is the picture shown.
@@ -232,7 +232,7 @@ TEST_F(EngineTest, DrawsThreeRandomNumbersPerSpriteEvenWithoutImages) {
   // it must not depend on whether its images loaded.
   for (bool images : {true, false}) {
     if (!images) CommonIcons = logo = BrimmelLogo = 0;
-    Options[7] = 0;  // the first run's fallback switched frame skip on
+    Options[OPT_FRAME_SKIP] = 0;  // the first run's fallback switched frame skip on
     SeedRnd(1234);
     if (images) {
       headless::SetFrameCost(SlowFrom(1001));

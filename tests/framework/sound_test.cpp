@@ -114,8 +114,8 @@ TEST_F(SoundTest, VolumeRuleAndClamps) {
       {std::numeric_limits<int>::min(), 100, 1, 1, 0, 0, 1, 0},
   };
   for (const auto& c : cases) {
-    Options[11] = c.master;
-    Options[12] = c.effects;
+    Options[OPT_MASTER_VOLUME] = c.master;
+    Options[OPT_EFFECTS_VOLUME] = c.effects;
     const int before = LChan;
     headless::ClearSoundCalls();
     PlaySFX(2, c.rate, c.vol, c.pan);
@@ -142,12 +142,12 @@ TEST_F(SoundTest, NothingIsTouchedWhenSilentOrMissing) {
       {0, 2}, {-5, 2}, {50, 9}, {50, 0}, {50, 200}, {50, -1}, {50, 201}, {50, 1000000},
       {50, std::numeric_limits<int>::min()}};
   for (const auto& c : cases) {
-    Options[12] = c.effects;
+    Options[OPT_EFFECTS_VOLUME] = c.effects;
     PlaySFX(c.n, 1, 1, 0);
     EXPECT_EQ(LChan, 21) << c.effects << " " << c.n;
   }
   EXPECT_TRUE(SoundCalls().empty());
-  Options[12] = 50;
+  Options[OPT_EFFECTS_VOLUME] = 50;
   PlaySFX(2, 1, 1, 0);
   EXPECT_EQ(LChan, 22);  // the slot after the last one used
 }
@@ -167,8 +167,8 @@ TEST_F(SoundTest, SharedRotationWithOtherUsers) {
 }
 
 TEST_F(SoundTest, PlayMusicKeepsOneChannelOfItsOwn) {
-  Options[13] = 40;
-  Options[11] = 50;
+  Options[OPT_MUSIC_VOLUME] = 40;
+  Options[OPT_MASTER_VOLUME] = 50;
   PlayMusic(sfx[1]);
   const int first = MusicChannel;
   ASSERT_NE(first, 0);
@@ -185,9 +185,9 @@ TEST_F(SoundTest, PlayMusicKeepsOneChannelOfItsOwn) {
   for (int s = 0; s < 260; ++s) EXPECT_EQ(Channel[s], 0);
 
   headless::ClearSoundCalls();
-  Options[13] = 0;
+  Options[OPT_MUSIC_VOLUME] = 0;
   PlayMusic(sfx[3]);
-  Options[13] = 50;
+  Options[OPT_MUSIC_VOLUME] = 50;
   PlayMusic(0);
   EXPECT_TRUE(SoundCalls().empty());
 }

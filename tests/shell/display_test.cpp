@@ -40,8 +40,8 @@ class ModeList : public ::testing::TestWithParam<ListCase> {
 TEST_P(ModeList, Builds) {
   const auto& c = GetParam();
   headless::SetModes(c.modes);
-  Options[5] = c.reqW;
-  Options[6] = c.reqH;
+  Options[OPT_WIDTH] = c.reqW;
+  Options[OPT_HEIGHT] = c.reqH;
   BuildModeList();
   ASSERT_EQ(MostResses, static_cast<int>(c.list.size()));
   for (int i = 1; i <= MostResses; ++i) {
@@ -50,9 +50,9 @@ TEST_P(ModeList, Builds) {
   }
   EXPECT_EQ(MyScrw, c.usedW);
   EXPECT_EQ(MyScrh, c.usedH);
-  EXPECT_EQ(Options[5], c.usedW);
-  EXPECT_EQ(Options[6], c.usedH);
-  EXPECT_EQ(Options[4], c.slot4);
+  EXPECT_EQ(Options[OPT_WIDTH], c.usedW);
+  EXPECT_EQ(Options[OPT_HEIGHT], c.usedH);
+  EXPECT_EQ(Options[OPT_MODE_INDEX], c.slot4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,10 +126,10 @@ TEST_P(Apply, OpensAndSetsTheVirtualScreen) {
   const auto& c = GetParam();
   headless::SetModes(c.modes);
   headless::FailFullScreen(c.failFullScreen);
-  Options[5] = c.reqW;
-  Options[6] = c.reqH;
-  Options[1] = c.fullscreen;
-  Options[3] = 2;  // a DX7 request from an old file
+  Options[OPT_WIDTH] = c.reqW;
+  Options[OPT_HEIGHT] = c.reqH;
+  Options[OPT_FULLSCREEN] = c.fullscreen;
+  Options[OPT_GFX_ENGINE] = 2;  // a DX7 request from an old file
   DebugFile = WriteFile(tree.Files() + "Debug.txt");
 
   // A marker left by an interrupted run, with something in it.
@@ -158,9 +158,9 @@ TEST_P(Apply, OpensAndSetsTheVirtualScreen) {
   EXPECT_EQ(MyScrh, c.openH);
   EXPECT_EQ(VScrw, c.vw);
   EXPECT_EQ(VScrh, c.vh);
-  EXPECT_EQ(Options[2], c.wide);
-  EXPECT_EQ(Options[1], c.fullscreen);  // never given up, even when it failed
-  EXPECT_EQ(Options[3], 0);
+  EXPECT_EQ(Options[OPT_WIDESCREEN], c.wide);
+  EXPECT_EQ(Options[OPT_FULLSCREEN], c.fullscreen);  // never given up, even when it failed
+  EXPECT_EQ(Options[OPT_GFX_ENGINE], 0);
   EXPECT_EQ(FirstRun, 1);
   EXPECT_EQ(CommentShown("Can't set to fullscreen in this resolution."), c.comment);
 

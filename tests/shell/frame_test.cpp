@@ -184,7 +184,7 @@ TEST_F(Frame, LayersOfAFrameInTheirOrder) {
 
 TEST_F(Frame, FrameSkipFlipsEverySecondCall) {
   for (int skip : {0, 1}) {
-    Options[7] = skip;
+    Options[OPT_FRAME_SKIP] = skip;
     SkipDraw = 0;
     const int flipsBefore = headless::FlipCount();
     std::vector<int> seen;
@@ -200,7 +200,7 @@ TEST_F(Frame, FrameSkipFlipsEverySecondCall) {
 
 TEST_F(Frame, ScreenshotKeyWaitsForADrawnFrame) {
   headless::SetCalendar("05 Mar 2010", "21:07:45");
-  Options[7] = 1;
+  Options[OPT_FRAME_SKIP] = 1;
   SkipDraw = 1;  // the next call is not drawn
   headless::PressKey(122);
   fps(60, 1, 1);
@@ -290,7 +290,7 @@ TEST_F(Frame, EscInAGamePausesAndMovesTheGameClock) {
   ASSERT_FALSE(states.empty());
   EXPECT_EQ(states.front(), 2);  // the pause menu's own frames
   // undrawn frames do not pause: Esc is only looked at on drawn ones
-  Options[7] = 1;
+  Options[OPT_FRAME_SKIP] = 1;
   SkipDraw = 1;
   headless::PressKey(27);
   EXPECT_EQ(fps(60, 0, 1), 0);

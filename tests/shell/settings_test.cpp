@@ -152,29 +152,29 @@ TEST_P(SettingsReader, Reads) {
 }
 
 const ReadCase kReadCases[] = {
-    {"WidthPlain", "Width=1024\r\n", [] { EXPECT_EQ(Options[5], 1024); }},
-    {"WidthLowerCaseLfOnly", "width=1024\n", [] { EXPECT_EQ(Options[5], 1024); }},
-    {"WidthSpacedUpper", "   WIDTH  =  1024  \r\n", [] { EXPECT_EQ(Options[5], 1024); }},
-    {"WidthNegative", "Width=-1024\r\n", [] { EXPECT_EQ(Options[5], 1024); }},
-    {"WidthTrailingText", "Width=1024x768\r\n", [] { EXPECT_EQ(Options[5], 1024); }},
-    {"WidthEmpty", "Width=\r\n", [] { EXPECT_EQ(Options[5], 0); }},
-    {"WidthNoEquals", "Width\r\n", [] { EXPECT_EQ(Options[5], 0); }},
+    {"WidthPlain", "Width=1024\r\n", [] { EXPECT_EQ(Options[OPT_WIDTH], 1024); }},
+    {"WidthLowerCaseLfOnly", "width=1024\n", [] { EXPECT_EQ(Options[OPT_WIDTH], 1024); }},
+    {"WidthSpacedUpper", "   WIDTH  =  1024  \r\n", [] { EXPECT_EQ(Options[OPT_WIDTH], 1024); }},
+    {"WidthNegative", "Width=-1024\r\n", [] { EXPECT_EQ(Options[OPT_WIDTH], 1024); }},
+    {"WidthTrailingText", "Width=1024x768\r\n", [] { EXPECT_EQ(Options[OPT_WIDTH], 1024); }},
+    {"WidthEmpty", "Width=\r\n", [] { EXPECT_EQ(Options[OPT_WIDTH], 0); }},
+    {"WidthNoEquals", "Width\r\n", [] { EXPECT_EQ(Options[OPT_WIDTH], 0); }},
     {"WidthOverflowSaturates", "Width=99999999999999999999\r\nHeight=-2147483648\r\n",
      [] {
-       EXPECT_EQ(Options[5], INT_MAX);
-       EXPECT_EQ(Options[6], INT_MAX);
+       EXPECT_EQ(Options[OPT_WIDTH], INT_MAX);
+       EXPECT_EQ(Options[OPT_HEIGHT], INT_MAX);
      }},
-    {"HeightUnderControls", "[Controls]\r\nHeight=768\r\n", [] { EXPECT_EQ(Options[6], 768); }},
-    {"FullscreenForms", "Fullscreen = True\r\n", [] { EXPECT_EQ(Options[1], 1); }},
-    {"FullscreenOn", "FULLSCREEN=on\r\n", [] { EXPECT_EQ(Options[1], 1); }},
-    {"FullscreenOneIsNotTrue", "Fullscreen = 1\r\nFullscreen = False\r\n", [] { EXPECT_EQ(Options[1], 0); }},
+    {"HeightUnderControls", "[Controls]\r\nHeight=768\r\n", [] { EXPECT_EQ(Options[OPT_HEIGHT], 768); }},
+    {"FullscreenForms", "Fullscreen = True\r\n", [] { EXPECT_EQ(Options[OPT_FULLSCREEN], 1); }},
+    {"FullscreenOn", "FULLSCREEN=on\r\n", [] { EXPECT_EQ(Options[OPT_FULLSCREEN], 1); }},
+    {"FullscreenOneIsNotTrue", "Fullscreen = 1\r\nFullscreen = False\r\n", [] { EXPECT_EQ(Options[OPT_FULLSCREEN], 0); }},
     {"FullscreenNeverBackToZero", "Fullscreen = True\r\nFullscreen = False\r\n",
-     [] { EXPECT_EQ(Options[1], 1); }},
-    {"EngineDx9", "GfxEngine=dx9\r\n", [] { EXPECT_EQ(Options[3], 1); }},
-    {"EngineDx7", "GFX Engine = DX7\r\n", [] { EXPECT_EQ(Options[3], 2); }},
-    {"EngineOpenGL", "GFX Engine = OpenGL\r\n", [] { EXPECT_EQ(Options[3], 0); }},
-    {"EssZero", "ESS=0\r\n", [] { EXPECT_EQ(Options[7], 1); }},
-    {"EssAlone", "ESS\r\n", [] { EXPECT_EQ(Options[7], 1); }},
+     [] { EXPECT_EQ(Options[OPT_FULLSCREEN], 1); }},
+    {"EngineDx9", "GfxEngine=dx9\r\n", [] { EXPECT_EQ(Options[OPT_GFX_ENGINE], 1); }},
+    {"EngineDx7", "GFX Engine = DX7\r\n", [] { EXPECT_EQ(Options[OPT_GFX_ENGINE], 2); }},
+    {"EngineOpenGL", "GFX Engine = OpenGL\r\n", [] { EXPECT_EQ(Options[OPT_GFX_ENGINE], 0); }},
+    {"EssZero", "ESS=0\r\n", [] { EXPECT_EQ(Options[OPT_FRAME_SKIP], 1); }},
+    {"EssAlone", "ESS\r\n", [] { EXPECT_EQ(Options[OPT_FRAME_SKIP], 1); }},
     {"KeyRebind", "Key=0,87\r\n", [] { EXPECT_EQ(KeyV[0], 87); }},
     {"KeyNegatives", "Key=-3,-37\r\n", [] { EXPECT_EQ(KeyV[3], 37); }},
     {"KeyUnbind", "Key=12,0\r\n", [] { EXPECT_EQ(KeyV[12], 0); }},
@@ -195,34 +195,34 @@ const ReadCase kReadCases[] = {
      }},
     {"VolumesStoredAsRead", "Master = 250\r\nSound = -30\r\nMusic = 99999999999\r\n",
      [] {
-       EXPECT_EQ(Options[11], 250);
-       EXPECT_EQ(Options[12], 30);
-       EXPECT_EQ(Options[13], 2147483647);
+       EXPECT_EQ(Options[OPT_MASTER_VOLUME], 250);
+       EXPECT_EQ(Options[OPT_EFFECTS_VOLUME], 30);
+       EXPECT_EQ(Options[OPT_MUSIC_VOLUME], 2147483647);
      }},
-    {"MostNegativeVolume", "Master = -2147483648\r\n", [] { EXPECT_EQ(Options[11], 2147483647); }},
-    {"VolumesNoNumber", "Master = loud\r\n", [] { EXPECT_EQ(Options[11], 0); }},
+    {"MostNegativeVolume", "Master = -2147483648\r\n", [] { EXPECT_EQ(Options[OPT_MASTER_VOLUME], 2147483647); }},
+    {"VolumesNoNumber", "Master = loud\r\n", [] { EXPECT_EQ(Options[OPT_MASTER_VOLUME], 0); }},
     {"CommentLinesIgnored", "; AudioDriver = Null\r\n;Width=1\r\n[Graphics]\r\n\r\nnonsense\r\n",
      [] {
-       EXPECT_EQ(Options[14], 1);
-       EXPECT_EQ(Options[5], 800);
+       EXPECT_EQ(Options[OPT_AUDIO_DRIVER], 1);
+       EXPECT_EQ(Options[OPT_WIDTH], 800);
      }},
-    {"DriverByName", "AudioDriver = Null\r\n", [] { EXPECT_EQ(Options[14], 2); }},
-    {"DriverOtherCaseMatchesNothing", "AudioDriver = null\r\n", [] { EXPECT_EQ(Options[14], 0); }},
+    {"DriverByName", "AudioDriver = Null\r\n", [] { EXPECT_EQ(Options[OPT_AUDIO_DRIVER], 2); }},
+    {"DriverOtherCaseMatchesNothing", "AudioDriver = null\r\n", [] { EXPECT_EQ(Options[OPT_AUDIO_DRIVER], 0); }},
     {"DriverFromAnotherMachine", "AudioDriver = DirectSound Speakers\r\n",
-     [] { EXPECT_EQ(Options[14], 0); }},
+     [] { EXPECT_EQ(Options[OPT_AUDIO_DRIVER], 0); }},
     {"DriverLastMatchCounts",
      "AudioDriver = Null\r\nAudioDriver = FreeAudio Pulse Audio\r\nAudioDriver = Gone\r\n",
-     [] { EXPECT_EQ(Options[14], 0); }},
+     [] { EXPECT_EQ(Options[OPT_AUDIO_DRIVER], 0); }},
     {"DefaultsKept", "Width=1024\r\n",
      [] {
-       EXPECT_EQ(Options[6], 600);
-       EXPECT_EQ(Options[11], 50);
+       EXPECT_EQ(Options[OPT_HEIGHT], 600);
+       EXPECT_EQ(Options[OPT_MASTER_VOLUME], 50);
        EXPECT_EQ(KeyV[10], 90);
      }},
-    {"EmptyFile", "", [] { EXPECT_EQ(Options[5], 800); }},
+    {"EmptyFile", "", [] { EXPECT_EQ(Options[OPT_WIDTH], 800); }},
     {"BinaryJunk", "\x01\xff=\xfe\r\n=\r\n==\r\nKey=,\r\n",
      [] {
-       EXPECT_EQ(Options[5], 800);
+       EXPECT_EQ(Options[OPT_WIDTH], 800);
        EXPECT_EQ(KeyV[10], 90);
        EXPECT_EQ(KeyV[0], 0);  // "Key=," is slot 0, code 0 by the number rule
      }},
@@ -239,10 +239,10 @@ TEST_F(SettingsRun, WrittenFileReadsBackToTheSameTables) {
   KeyV[20] = 305;
   KeyV[99] = 77;
   KeyV[13] = 0;
-  Options[5] = 1280;
-  Options[6] = 720;
-  Options[7] = 1;
-  Options[14] = 2;
+  Options[OPT_WIDTH] = 1280;
+  Options[OPT_HEIGHT] = 720;
+  Options[OPT_FRAME_SKIP] = 1;
+  Options[OPT_AUDIO_DRIVER] = 2;
   SaveIni();
   const auto savedKeys = KeyV;
   const auto savedOptions = Options;
