@@ -105,11 +105,11 @@ int GlowImg(int img, int x, int y, int frame, int glow, float gscale, float galp
   const int mode = GetBlend();
   const float cx = static_cast<float>(x) + static_cast<float>(ImageWidth(img)) * sx / 2.0f;
   const float cy = static_cast<float>(y) + static_cast<float>(ImageHeight(img)) * sy / 2.0f;
-  if (TakeBudget(1)) DrawImage(img, cx, cy, frame);
+  if (TakeBudget(BUDGET_SPRITES)) DrawImage(img, cx, cy, frame);
   SetScale(sx * gscale, sy * gscale);
   SetAlpha(a * galpha);
   Blend(3);
-  if (TakeBudget(2)) DrawImage(glow != 0 ? glow : img, cx, cy, frame);
+  if (TakeBudget(BUDGET_GLOW)) DrawImage(glow != 0 ? glow : img, cx, cy, frame);
   SetScale(sx, sy);
   SetAlpha(a);
   SetBlend(mode);  // the saved platform mode itself, even one Blend cannot select

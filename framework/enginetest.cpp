@@ -48,9 +48,9 @@ int AimFor(int target, int size) {
   DebugMode = 0;
   if (Options[OPT_FRAME_SKIP] == 1) target = 30;
   UseFPS = target;
-  DrawMax[1] = 500;
-  DrawMax[2] = 500;
-  DrawMax[3] = 250;
+  DrawMax[BUDGET_SPRITES] = 500;
+  DrawMax[BUDGET_GLOW] = 500;
+  DrawMax[BUDGET_PARTICLES] = 250;
   int lastGood = 0;
   Debug("Starting Engine Test");
   Debug("Aiming for " + Str(target) + "," + Str(size));
@@ -64,25 +64,25 @@ int AimFor(int target, int size) {
 
   Debug("Test Complete");
   // lastGood is a multiple of 500, so these are exact fifths.
-  DrawMax[1] = lastGood * 2 / 5;
-  DrawMax[2] = lastGood * 2 / 5;
-  DrawMax[3] = lastGood / 5;
+  DrawMax[BUDGET_SPRITES] = lastGood * 2 / 5;
+  DrawMax[BUDGET_GLOW] = lastGood * 2 / 5;
+  DrawMax[BUDGET_PARTICLES] = lastGood / 5;
   Debug("");
   Debug("Engine Test Results");
   Debug("");
   Debug("\tMaximum Sprites Allowed for " + Str(target) + " Frames Per Second");
-  Debug("\tMain sprites : " + Str(DrawMax[1]));
-  Debug("\tGlowy Sprites : " + Str(DrawMax[2]));
-  Debug("\tParticles : " + Str(DrawMax[3]));
+  Debug("\tMain sprites : " + Str(DrawMax[BUDGET_SPRITES]));
+  Debug("\tGlowy Sprites : " + Str(DrawMax[BUDGET_GLOW]));
+  Debug("\tParticles : " + Str(DrawMax[BUDGET_PARTICLES]));
   Debug("");
 
-  if (DrawMax[1] < 1000) {
-    DrawMax[1] = 1000;
+  if (DrawMax[BUDGET_SPRITES] < 1000) {
+    DrawMax[BUDGET_SPRITES] = 1000;
     UseFPS = 30;
     Options[OPT_FRAME_SKIP] = 1;  // slow machine: frame skip on
   }
-  if (DrawMax[2] < 500) DrawMax[2] = 500;
-  if (DrawMax[3] < 250) DrawMax[3] = 250;
+  if (DrawMax[BUDGET_GLOW] < 500) DrawMax[BUDGET_GLOW] = 500;
+  if (DrawMax[BUDGET_PARTICLES] < 250) DrawMax[BUDGET_PARTICLES] = 250;
   if (UseFPS == 30) Debug("Settings Overwritten, Set to Default Lower Limits at 30fps.");
   Debug("");
   DebugMode = 0;

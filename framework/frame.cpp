@@ -26,9 +26,9 @@ void DiagnosticsOverlay() {
   SetImageFont(Font[2]);
   Text(2, 40, "Collection : " + Str(GCCount), 0, 0);
   Text(2, 60, "Used Memory : " + Str(GCMemAlloced()), 0, 0);
-  Text(2, 80, "Drawn Images : " + Str(DrawCount[1]) + "/" + Str(DrawMax[1]), 0, 0);
-  Text(2, 100, "Drawn Glow : " + Str(DrawCount[2]) + "/" + Str(DrawMax[2]), 0, 0);
-  Text(2, 120, "Drawn Particles : " + Str(DrawCount[3]) + "/" + Str(DrawMax[3]), 0, 0);
+  Text(2, 80, "Drawn Images : " + Str(DrawCount[BUDGET_SPRITES]) + "/" + Str(DrawMax[BUDGET_SPRITES]), 0, 0);
+  Text(2, 100, "Drawn Glow : " + Str(DrawCount[BUDGET_GLOW]) + "/" + Str(DrawMax[BUDGET_GLOW]), 0, 0);
+  Text(2, 120, "Drawn Particles : " + Str(DrawCount[BUDGET_PARTICLES]) + "/" + Str(DrawMax[BUDGET_PARTICLES]), 0, 0);
   Text(2, 150, "Hit F12 to remove this", 0, 0);
 }
 

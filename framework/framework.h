@@ -14,6 +14,9 @@
 inline constexpr float SizeOmitted = -37171648.0f;
 inline constexpr float AlphaOmitted = 37171648.0f;
 
+// Budget kinds: the slots of DrawMax and DrawCount that drawimg counts in.
+enum BudgetKind { BUDGET_SPRITES = 1, BUDGET_GLOW = 2, BUDGET_PARTICLES = 3 };
+
 // The framework's own state, with its start values; the names below refer to
 // its members. ResetFrameworkState puts it back.
 struct FrameworkState {

@@ -31,9 +31,9 @@ void BallsPass() {
     bl->alp = bl->alp - 0.003f;
     Blend(1);
     col(bl->c, bl->alp);
-    drawimg(ball2, static_cast<int>(bl->x - 4.0), static_cast<int>(bl->y - 4.0), 0, 1);
+    drawimg(ball2, static_cast<int>(bl->x - 4.0), static_cast<int>(bl->y - 4.0), 0, BUDGET_SPRITES);
     col(bl->c, bl->alp);
-    drawimg(ball, static_cast<int>(bl->x - 4.0), static_cast<int>(bl->y - 4.0), 0, 1);
+    drawimg(ball, static_cast<int>(bl->x - 4.0), static_cast<int>(bl->y - 4.0), 0, BUDGET_SPRITES);
     if (!(bl->alp > 0)) ListRemove(balls, bl);
   });
 }
@@ -47,10 +47,10 @@ void TrailsPass() {
     p->y = static_cast<float>(p->y - p->gy * 2.0);
     SetRot(p->ang);
     // newest particles take the budget first; spill into the next kind
-    int kind = 1;
-    if (DrawCount[1] > DrawMax[1] - 75) kind = 2;
-    if (DrawCount[2] > DrawMax[2] - 75) kind = 3;
-    if (DrawCount[3] > DrawMax[3] - 75) kind = 0;
+    int kind = BUDGET_SPRITES;
+    if (DrawCount[BUDGET_SPRITES] > DrawMax[BUDGET_SPRITES] - 75) kind = BUDGET_GLOW;
+    if (DrawCount[BUDGET_GLOW] > DrawMax[BUDGET_GLOW] - 75) kind = BUDGET_PARTICLES;
+    if (DrawCount[BUDGET_PARTICLES] > DrawMax[BUDGET_PARTICLES] - 75) kind = 0;
     if (kind > 0) drawimg(spike, static_cast<int>(p->x - 4.0), static_cast<int>(p->y - 4.0), 0, kind);
     if (!(p->alp >= 0)) ListRemove(tails, p);
   });

@@ -134,7 +134,7 @@ void HoleTurn(GameState& gs, const std::shared_ptr<le>& hp) {
   Blend(1);
   if (s > 0.05f) {
     if (h.t == 1)
-      drawimg(hole, static_cast<int>(h.x - 64.0 * s), static_cast<int>(h.y - 64.0 * s), 0, 1);
+      drawimg(hole, static_cast<int>(h.x - 64.0 * s), static_cast<int>(h.y - 64.0 * s), 0, BUDGET_SPRITES);
     if (h.dead == 1) {
       h.size = h.size - 2.0f;
       h.vorr = h.vorr - 0.2f;
@@ -160,7 +160,7 @@ void GlowPass() {
     SetSize(s);
     Blend(3);
     if (h->t == 1 && s > 0.05f)
-      drawimg(holeglow, static_cast<int>(h->x - 64.0 * s), static_cast<int>(h->y - 64.0 * s), 0, 1);
+      drawimg(holeglow, static_cast<int>(h->x - 64.0 * s), static_cast<int>(h->y - 64.0 * s), 0, BUDGET_SPRITES);
   });
   SetSize(1);
 }

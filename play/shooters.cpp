@@ -82,7 +82,7 @@ void ShootersPass(GameState& gs) {
     const long long d2 = static_cast<long long>(dx) * dx + static_cast<long long>(dy) * dy;
     const bool near = d2 < 92LL * 92LL;
     if ((near && gs.sel == 0) || gs.sel == s->n) {
-      drawimg(arc, static_cast<int>(s->x - 32), static_cast<int>(s->y - 32), 0, 1);
+      drawimg(arc, static_cast<int>(s->x - 32), static_cast<int>(s->y - 32), 0, BUDGET_SPRITES);
       if (!MouseDown(1) && gs.holdtick > 0 && gs.shots > 0 && gs.ready == 1 && gs.cancel == 0) {
         gs.holdtick = 0;
         PlaySFX(2, 1, 1, 0);
@@ -114,7 +114,7 @@ void ShootersPass(GameState& gs) {
       }
     }
     col(s->c, 1);
-    drawimg(shooter, static_cast<int>(s->x - 16), static_cast<int>(s->y - 16), 0, 1);
+    drawimg(shooter, static_cast<int>(s->x - 16), static_cast<int>(s->y - 16), 0, BUDGET_SPRITES);
   });
 }
 

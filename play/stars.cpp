@@ -39,6 +39,6 @@ void StarPass() {
     // 32-bit constants: a double 0.1 would round some scales one step off
     SetCol(255, 255, 255, s->s * 0.25f);
     SetSize(s->s * 0.1f);
-    drawimg(star, static_cast<int>(s->x), static_cast<int>(s->y), 0, 3);
+    drawimg(star, static_cast<int>(s->x), static_cast<int>(s->y), 0, BUDGET_PARTICLES);
   });
 }

@@ -181,8 +181,8 @@ int Option() {
   if (optin <= -300) return 0;
 
   Backdrop();
-  DrawCount[1] = 0;
-  DrawCount[2] = 0;
+  DrawCount[BUDGET_SPRITES] = 0;
+  DrawCount[BUDGET_GLOW] = 0;
   GraphicsColumn();
   if (MouseInput == 0) ControlBlocks();
   AudioColumn();

@@ -119,8 +119,8 @@ int GameMain() {
 
   HideMouse();
   LastFrame = MMillisecs();
-  DrawMax[1] = 50000;
-  DrawMax[2] = 50000;
+  DrawMax[BUDGET_SPRITES] = 50000;
+  DrawMax[BUDGET_GLOW] = 50000;
 
   ScanJoysticks();
   GCSetMode(GC_MANUAL);
