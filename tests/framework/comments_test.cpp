@@ -13,11 +13,6 @@ namespace {
 
 class OverlayTest : public FrameworkTest {
  protected:
-  void SetUp() override {
-    FrameworkTest::SetUp();
-    score = 0;
-  }
-  void TearDown() override { score = 0; }
 
   // Draws made by one call of fn.
   template <class Fn>

@@ -10,6 +10,7 @@
 #include "parkmiller.h"
 #include "platform/random.h"
 #include "play/play.h"
+#include "support/state.h"
 
 namespace {
 
@@ -64,18 +65,7 @@ std::vector<Hole> ModelLayout(int mode, int round, int seed, int vw, int vh, std
 
 class LevelTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_[0] = GameMode;
-    saved_[1] = VScrw;
-    saved_[2] = VScrh;
-  }
-  void TearDown() override {
-    GameMode = saved_[0];
-    VScrw = saved_[1];
-    VScrh = saved_[2];
-    ClearList(holes);
-  }
-  int saved_[3];
+  void SetUp() override { support::FreshState(); }
 };
 
 TEST_F(LevelTest, ModelMatchesSharedGenerator) {
