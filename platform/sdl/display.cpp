@@ -15,18 +15,9 @@
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/sdl_window.h"
-
-// The input side defines these; weak references keep the graphics files
-// linkable on their own (the real-window tests link nothing else).
-extern std::string AppTitle __attribute__((weak));
-int MouseX() __attribute__((weak));
-int MouseY() __attribute__((weak));
-void MoveMouse(int x, int y) __attribute__((weak));
-void sdl_PumpEvents() __attribute__((weak));
-
-__attribute__((weak)) void sdl_OnDisplayClosed() {}
 
 namespace gfx {
 
@@ -292,7 +283,7 @@ bool Graphics(int width, int height, int depth, int hertz, int flags) {
   EndGraphics();
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
   if (!gfx::EnsureContext()) return false;
-  const char* title = &AppTitle ? AppTitle.c_str() : "";
+  const char* title = AppTitle.c_str();
   Uint32 wflags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
   if (depth != 0) wflags |= SDL_WINDOW_FULLSCREEN;
   SDL_Window* win = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
@@ -363,19 +354,19 @@ gfx::Placement PointerPlacement() {
 }  // namespace
 
 float VirtualMouseX() {
-  if (!display.window || !MouseX) return 0;
+  if (!display.window) return 0;
   const gfx::Placement p = PointerPlacement();
   return static_cast<float>(MouseX() - p.x) * display.virtualWidth / static_cast<float>(p.w);
 }
 
 float VirtualMouseY() {
-  if (!display.window || !MouseY) return 0;
+  if (!display.window) return 0;
   const gfx::Placement p = PointerPlacement();
   return static_cast<float>(MouseY() - p.y) * display.virtualHeight / static_cast<float>(p.h);
 }
 
 void MoveVirtualMouse(float x, float y) {
-  if (!display.window || !MoveMouse) return;
+  if (!display.window) return;
   const gfx::Placement p = PointerPlacement();
   MoveMouse(p.x + static_cast<int>(x * static_cast<float>(p.w) / display.virtualWidth),
             p.y + static_cast<int>(y * static_cast<float>(p.h) / display.virtualHeight));
@@ -431,5 +422,5 @@ void Flip(int sync) {
     }
     gfx::Present(display.window);
   }
-  if (sdl_PumpEvents) sdl_PumpEvents();
+  sdl_PumpEvents();
 }

@@ -6,5 +6,5 @@
 SDL_Window* sdl_Window();
 // Called by the display after it closed its window (EndGraphics, or Graphics
 // replacing a display), so input can forget held keys and buttons. Defined by
-// the input side; the display carries an empty weak default.
+// the input side.
 void sdl_OnDisplayClosed();
