@@ -51,7 +51,7 @@ int QelM_Play() {
   if (chordAt >= chordLength - 1 && stage == 0) stage = 1;
 
   const float S = QelM_StereoSeperation;
-  const long long product = static_cast<long long>(Options[13]) * Options[11] / 100;
+  const long long product = static_cast<long long>(Options[OPT_MUSIC_VOLUME]) * Options[OPT_MASTER_VOLUME] / 100;
   const float percent = static_cast<float>(product);
   const float V = static_cast<float>(percent / 100.0);
 

@@ -26,7 +26,7 @@ void WriteWav(const std::string& path) {
 
 void FreshMusic() {
   support::FreshState();
-  Options[11] = Options[13] = 50;
+  Options[OPT_MASTER_VOLUME] = Options[OPT_MUSIC_VOLUME] = 50;
 }
 
 void MusicFixture::SetUp() {

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   }
   support::FreshState();
   if (!ChangeDir(argv[1])) return 1;
-  Options[11] = Options[13] = 50;
+  Options[OPT_MASTER_VOLUME] = Options[OPT_MUSIC_VOLUME] = 50;
   // The sections of the first patterns, as the generator draws them.
   QelM_Load();
   QelM_NewSong(argv[2], std::atoi(argv[3]), 125);

@@ -115,8 +115,8 @@ TEST_F(Sequencer, EachVoiceGetsItsPanRateAndVolume) {
   const Case volumes[] = {{50, 50, 0.25f}, {100, 100, 1.0f}, {100, 33, 0.33f}, {0, 80, 0.0f}};
   for (const auto& vol : volumes) {
     SCOPED_TRACE("master " + std::to_string(vol.master) + " music " + std::to_string(vol.music));
-    Options[11] = vol.master;
-    Options[13] = vol.music;
+    Options[OPT_MASTER_VOLUME] = vol.master;
+    Options[OPT_MUSIC_VOLUME] = vol.music;
     headless::SetClock(0);
     Busy("rrrr");  // chord r: rate 1.335
     QelM_Pan(0.45f);
@@ -158,7 +158,7 @@ TEST_F(Sequencer, VolumeChangesReachOnlyTheNotesStartedAfterThem) {
   Busy();
   PlayTo(0);
   const int before = Channel[0];
-  Options[13] = 0;
+  Options[OPT_MUSIC_VOLUME] = 0;
   PlayTo(1);
   EXPECT_NE(Channel[0], before) << "a music volume of 0 still starts notes";
   bool silentNote = false;
