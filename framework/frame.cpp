@@ -111,7 +111,7 @@ int fps(int rate, int spare, int showPointer) {
   SkipDraw = 1 - SkipDraw;
   // The next frame is one that frame skip will not show: its drawing waits
   // on the CPU, where the clear that starts the frame after drops it.
-  HoldDrawing(Options[7] == 1 && SkipDraw == 1);
+  HoldDrawing(Options[OPT_FRAME_SKIP] == 1 && SkipDraw == 1);
 
   if ((KeyDown(KEY_F4) && (KeyDown(KEY_LALT) || KeyDown(KEY_RALT))) || AppTerminate()) {
     if (frameHooks.finish) frameHooks.finish();

@@ -25,7 +25,7 @@ int GiveBadge(int n) {
   if (channel == 0) return 0;  // the audio layer had none to give
   CueSound(BadgeGet, channel);
   // Played as the splash plays it: plain effect volume, centred, recorded rate.
-  SetChannelVolume(channel, VolumeRule(Options[12], Options[11], 1));
+  SetChannelVolume(channel, VolumeRule(Options[OPT_EFFECTS_VOLUME], Options[OPT_MASTER_VOLUME], 1));
   SetChannelPan(channel, 0);
   SetChannelRate(channel, 1);
   ResumeChannel(channel);

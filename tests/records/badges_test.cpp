@@ -53,8 +53,8 @@ class BadgeAward : public ::testing::Test {
     ResetRecords();
     GameBadges = 16;
     Mybadges = 0;
-    Options[11] = 50;
-    Options[12] = 80;
+    Options[OPT_MASTER_VOLUME] = 50;
+    Options[OPT_EFFECTS_VOLUME] = 80;
     BadgeGet = LoadSound(TEST_FILES_DIR "/Common/badgeget.wav");
     ASSERT_NE(BadgeGet, 0);
     headless::ClearSoundCalls();
