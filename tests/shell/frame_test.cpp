@@ -109,7 +109,7 @@ TEST_F(Frame, ClockJumpingBackEndsTheWaitWithinAFramePeriod) {
 // undrawn-frame mark, whether frame skip is on or off.
 TEST_F(Frame, MemoryCleanUpRunsEverySecondCall) {
   for (int skip : {0, 1}) {
-    Options[7] = skip;
+    Options[OPT_FRAME_SKIP] = skip;
     SkipDraw = 0;
     std::vector<int> ran;
     for (int i = 0; i < 8; ++i) {
