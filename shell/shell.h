@@ -63,9 +63,11 @@ int ScanJoysticks();
 std::string GameFolderName();
 // Resolves FilesDir, CommonDir and GameDir from AppDir().
 void ResolveFolders();
-// Points the framework's hooks at the subsystems above it: the frame service's
-// settings save, screenshot, pause menu, options overlay, music tick and exit
-// screen. GameMain calls it first; tests that run frames without GameMain too.
+// Points the lower layers' hooks at the subsystems above them: the frame
+// service's settings save, screenshot, pause menu, options overlay, music tick
+// and exit screen; the overlay's "Apply"; the score panel's title words.
+// GameMain calls it first; ResetShellState too, for tests that run frames
+// without GameMain.
 void WireProgram();
 // The shell's own state back to its start values (run-once guard of GameMain
 // cleared) and the framework's hooks wired.

@@ -76,8 +76,8 @@ class Apply : public ::testing::Test {
     });
     s.Add(s.NextFrame(), [this] {
       headless::ReleaseKey(KEY_RIGHT);
-      chosenW = Options[5];
-      chosenH = Options[6];
+      chosenW = Options[OPT_WIDTH];
+      chosenH = Options[OPT_HEIGHT];
       opensBefore = headless::Display().opens;
       PointAt(24, optin + 264);
     });
@@ -176,7 +176,7 @@ TEST_F(Apply, FrameSkipSwitchedOffLeavesNoEssLine) {
   Steps s;
   int skipBefore = -1;
   s.Add(OnTitle, [&] {
-    skipBefore = Options[7];
+    skipBefore = Options[OPT_FRAME_SKIP];
     headless::PressKey(KEY_TAB);
   });
   s.Add(s.NextFrame(), [] { headless::ReleaseKey(KEY_TAB); });
@@ -190,7 +190,7 @@ TEST_F(Apply, FrameSkipSwitchedOffLeavesNoEssLine) {
   Run();
   ASSERT_EQ(s.next, s.list.size()) << "the script got stuck at step " << s.next;
   EXPECT_EQ(skipBefore, 1);
-  EXPECT_EQ(Options[7], 0);
+  EXPECT_EQ(Options[OPT_FRAME_SKIP], 0);
   EXPECT_FALSE(HasLine(ReadLines(tree.Files() + "Setup.ini"), "ESS"));
 }
 
@@ -229,7 +229,7 @@ TEST_F(Apply, SnapshotOutlivesAnApplyMadeUnderThePauseMenu) {
   s.Add(s.NextFrame(), [] { headless::ReleaseKey(KEY_TAB); });
   s.Add([] { return optin == 20; }, [] { PointAt(150, optin + 120); });
   s.Add(s.NextFrame(), [] {
-    Options[4] = 1;  // 640 x 480: Left wraps to the last size, 1920 x 1080
+    Options[OPT_MODE_INDEX] = 1;  // 640 x 480: Left wraps to the last size, 1920 x 1080
     headless::PressKey(KEY_LEFT);
   });
   s.Add(s.NextFrame(), [&] {

@@ -76,7 +76,7 @@ TEST_F(Overlay, ResetsTheSpriteBudgetOfIconsAndGlowOnly) {
 }
 
 TEST_F(Overlay, AClickWhileHiddenNeverActsWhenItOpens) {
-  Options[1] = 0;
+  Options[OPT_FULLSCREEN] = 0;
   Click();
   Frame();  // hidden: the count is taken and dropped
   OptionScreen = 1;
@@ -86,13 +86,13 @@ TEST_F(Overlay, AClickWhileHiddenNeverActsWhenItOpens) {
     Frame();
   }
   EXPECT_EQ(optin, 20);
-  EXPECT_EQ(Options[1], 0);
+  EXPECT_EQ(Options[OPT_FULLSCREEN], 0);
   // the same place does take a click made while open
   mx = 30;
   my = optin + 30 + 16;
   Click();
   Frame();
-  EXPECT_EQ(Options[1], 1);
+  EXPECT_EQ(Options[OPT_FULLSCREEN], 1);
 }
 
 // Mode list of three sizes; slot 1 of the table beyond it holds a marker.
@@ -139,9 +139,9 @@ TEST_F(SizeStep, StepsOneSlotAndWrapsBothWays) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Options[4] = c.from;
-    Options[5] = 1234;
-    Options[6] = 567;
+    Options[OPT_MODE_INDEX] = c.from;
+    Options[OPT_WIDTH] = 1234;
+    Options[OPT_HEIGHT] = 567;
     for (int k : c.keys) {
       headless::PressKey(k);
       headless::ReleaseKey(k);
@@ -149,58 +149,58 @@ TEST_F(SizeStep, StepsOneSlotAndWrapsBothWays) {
     for (int i = 0; i < c.leftClicks; ++i) Click(1);
     for (int i = 0; i < c.rightClicks; ++i) Click(2);
     Frame();
-    EXPECT_EQ(Options[4], c.want);
-    EXPECT_EQ(Options[5], ResolutionW[static_cast<std::size_t>(c.want)]);
-    EXPECT_EQ(Options[6], ResolutionH[static_cast<std::size_t>(c.want)]);
-    EXPECT_NE(TextDraw(std::to_string(Options[5]) + "x" + std::to_string(Options[6])), nullptr)
+    EXPECT_EQ(Options[OPT_MODE_INDEX], c.want);
+    EXPECT_EQ(Options[OPT_WIDTH], ResolutionW[static_cast<std::size_t>(c.want)]);
+    EXPECT_EQ(Options[OPT_HEIGHT], ResolutionH[static_cast<std::size_t>(c.want)]);
+    EXPECT_NE(TextDraw(std::to_string(Options[OPT_WIDTH]) + "x" + std::to_string(Options[OPT_HEIGHT])), nullptr)
         << "the new size shows in the same frame";
     for (int k : {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN}) KeyHit(k);
   }
 }
 
 TEST_F(SizeStep, AKeyWithHitsLeavesItsPartnerUnasked) {
-  Options[4] = 1;
+  Options[OPT_MODE_INDEX] = 1;
   headless::PressKey(KEY_RIGHT);
   headless::PressKey(KEY_UP);
   Frame();
-  EXPECT_EQ(Options[4], 2);
+  EXPECT_EQ(Options[OPT_MODE_INDEX], 2);
   EXPECT_EQ(KeyHit(KEY_UP), 1);  // still counted for whoever asks next
 }
 
 TEST_F(SizeStep, OnlyWhileTheBlockIsHovered) {
-  Options[4] = 1;
+  Options[OPT_MODE_INDEX] = 1;
   mx = 600;
   headless::PressKey(KEY_RIGHT);
   Click();
   Frame();
-  EXPECT_EQ(Options[4], 1);
+  EXPECT_EQ(Options[OPT_MODE_INDEX], 1);
   EXPECT_EQ(KeyHit(KEY_RIGHT), 1);  // not taken either
 }
 
 TEST_F(SizeStep, AnEmptyListChangesNothing) {
   MostResses = 0;
-  Options[4] = 0;
-  Options[5] = 1024;
-  Options[6] = 768;
+  Options[OPT_MODE_INDEX] = 0;
+  Options[OPT_WIDTH] = 1024;
+  Options[OPT_HEIGHT] = 768;
   for (int k : {KEY_RIGHT, KEY_LEFT}) headless::PressKey(k);
   Click(1);
   Click(2);
   Frame();
-  EXPECT_EQ(Options[4], 0);
-  EXPECT_EQ(Options[5], 1024);
-  EXPECT_EQ(Options[6], 768);
+  EXPECT_EQ(Options[OPT_MODE_INDEX], 0);
+  EXPECT_EQ(Options[OPT_WIDTH], 1024);
+  EXPECT_EQ(Options[OPT_HEIGHT], 768);
   EXPECT_NE(TextDraw("1024x768"), nullptr);
 }
 
 TEST_F(SizeStep, AClickOnTheButtonStepsAndShowsTheSquareScreenNextFrame) {
-  Options[4] = 1;
-  Options[2] = 1;
+  Options[OPT_MODE_INDEX] = 1;
+  Options[OPT_WIDESCREEN] = 1;
   mx = 30;  // on the icon
   my = optin + 70 + 10;
   Click();
   Frame();
-  EXPECT_EQ(Options[4], 2);
-  EXPECT_EQ(Options[2], 0);
+  EXPECT_EQ(Options[OPT_MODE_INDEX], 2);
+  EXPECT_EQ(Options[OPT_WIDESCREEN], 0);
   EXPECT_FALSE(ImagesOfFrame(12).empty()) << "the click's frame still shows the wide icon";
   Frame();
   EXPECT_FALSE(ImagesOfFrame(11).empty());
@@ -223,7 +223,7 @@ TEST_F(Overlay, QualityLabelFollowsTheChosenHeight) {
   MyScrh = 600;  // the applied height plays no part
   for (const auto& c : cases) {
     SCOPED_TRACE(c.height);
-    Options[6] = c.height;
+    Options[OPT_HEIGHT] = c.height;
     Frame();
     const DrawRecord* t = TextDraw(c.text);
     ASSERT_NE(t, nullptr);
@@ -235,10 +235,10 @@ TEST_F(Overlay, QualityLabelFollowsTheChosenHeight) {
 
 TEST_F(Overlay, GraphicsColumnShowsTheSettingsInGreen) {
   OpenPanel();
-  Options[1] = 1;
-  Options[7] = 1;
-  Options[5] = 1280;
-  Options[6] = 720;
+  Options[OPT_FULLSCREEN] = 1;
+  Options[OPT_FRAME_SKIP] = 1;
+  Options[OPT_WIDTH] = 1280;
+  Options[OPT_HEIGHT] = 720;
   Frame();
   for (const char* text : {"Graphics", "Fullscreen", "Resolution", "1280x720", "Frameskip", "Slow System", "Apply"}) {
     const DrawRecord* t = TextDraw(text);
@@ -306,9 +306,9 @@ TEST_F(Overlay, VolumesSnapAtBothEnds) {
   const int ax = VScrw - 280;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.stored << " drag " << c.dragTo);
-    Options[11] = c.stored;
-    Options[12] = c.stored;
-    Options[13] = c.stored;
+    Options[OPT_MASTER_VOLUME] = c.stored;
+    Options[OPT_EFFECTS_VOLUME] = c.stored;
+    Options[OPT_MUSIC_VOLUME] = c.stored;
     if (c.dragTo >= 0) {
       mx = ax - 2 + c.dragTo;
       my = optin + 75;
@@ -318,12 +318,12 @@ TEST_F(Overlay, VolumesSnapAtBothEnds) {
     }
     Frame();
     headless::ReleaseMouse(1);
-    EXPECT_EQ(Options[11], c.want);
+    EXPECT_EQ(Options[OPT_MASTER_VOLUME], c.want);
     if (c.dragTo < 0) {
-      EXPECT_EQ(Options[12], c.want);
-      EXPECT_EQ(Options[13], c.want);
+      EXPECT_EQ(Options[OPT_EFFECTS_VOLUME], c.want);
+      EXPECT_EQ(Options[OPT_MUSIC_VOLUME], c.want);
     } else {
-      EXPECT_EQ(Options[12], c.stored);
+      EXPECT_EQ(Options[OPT_EFFECTS_VOLUME], c.stored);
     }
   }
 }

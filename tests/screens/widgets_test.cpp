@@ -87,7 +87,7 @@ TEST_P(Buttons, StatesLabelsAndClicks) {
   const ButtonCase& c = GetParam();
   AuxDrivers = c.drivers;
   optin = 20;
-  Options[14] = c.value;
+  Options[OPT_AUDIO_DRIVER] = c.value;
   auto call = [&c] {
     return OptionButton(14, 100, 30, 24, c.labels[0], c.labels[1], c.labels[2], c.labels[3], c.labels[4],
                         c.labels[5]);
@@ -108,7 +108,7 @@ TEST_P(Buttons, StatesLabelsAndClicks) {
   ASSERT_EQ(icon.size(), 1u);
   EXPECT_EQ(icon[0].x, 100 + 16);  // 32 x 32 at (100, 50)
   EXPECT_EQ(icon[0].y, 50 + 16);
-  EXPECT_EQ(Options[14], c.value);
+  EXPECT_EQ(Options[OPT_AUDIO_DRIVER], c.value);
 
   // hovered over the label, right of the icon: glows, steps, leaves the click
   mx = 100 + 40;
@@ -116,7 +116,7 @@ TEST_P(Buttons, StatesLabelsAndClicks) {
   Click();
   mh1 = MouseHit(1);
   EXPECT_EQ(Call(call), 1);
-  EXPECT_EQ(Options[14], c.afterClick);
+  EXPECT_EQ(Options[OPT_AUDIO_DRIVER], c.afterClick);
   EXPECT_EQ(mh1, 1);
   EXPECT_EQ(ImagesOfFrame(c.frame).size(), 1u);
   EXPECT_EQ(Of(DrawKind::Image).size(), 2u) << "icon and glow";
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Widgets, TwoLineHoverBoxSpansTheFirstLineOnly) {
   optin = 20;
-  Options[7] = 1;
+  Options[OPT_FRAME_SKIP] = 1;
   SetImageFont(Font[2]);
   const int w = TextWidth("Frameskip");
   ASSERT_GT(TextWidth("Slow System"), w) << "the second line must reach beyond the box";
@@ -170,10 +170,10 @@ TEST_F(Widgets, TwoLineHoverBoxSpansTheFirstLineOnly) {
 TEST_F(Widgets, IconFramesStayOnTheSheet) {
   optin = 20;
   mx = my = 0;
-  Options[1] = 70;
+  Options[OPT_FULLSCREEN] = 70;
   Call([] { return OptionButton(1, 20, 30, 13, "Windowed", "Fullscreen", "", "", "", ""); });
   EXPECT_EQ(ImagesOfFrame(13).size(), 1u) << "a sum beyond the sheet shows the base picture";
-  Options[1] = 0;
+  Options[OPT_FULLSCREEN] = 0;
   Call([] { return OptionButton(1, 20, 30, 70, "Windowed", "Fullscreen", "", "", "", ""); });
   EXPECT_TRUE(Of(DrawKind::Image).empty());
   EXPECT_NE(TextDraw("Windowed"), nullptr);
