@@ -13,6 +13,8 @@
 #include "platform/text.h"
 #include "records/records.h"
 
+std::string PanelTitle1, PanelTitle2;
+
 namespace {
 
 const char* const kMakerAddress = "morvath.example";

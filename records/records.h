@@ -40,9 +40,6 @@ struct RecordsState {
   int fscroll = 0;        // history scroll, 0 shows the newest
   int GetTheLastOne = 0;  // 1: select the newest record at the next call
   std::shared_ptr<Scores> drawscore;  // record of the detail box
-  // The game's two title words, which the thank-you box names; the program's
-  // wiring sets them.
-  std::string PanelTitle1, PanelTitle2;
   // Records the last read or save has in the file. A later read replaces
   // these and keeps every other record, so games finished since start
   // survive a reload.
@@ -61,8 +58,6 @@ inline auto& HoldMe = recordsState.HoldMe;
 inline auto& fscroll = recordsState.fscroll;
 inline auto& GetTheLastOne = recordsState.GetTheLastOne;
 inline auto& drawscore = recordsState.drawscore;
-inline auto& PanelTitle1 = recordsState.PanelTitle1;
-inline auto& PanelTitle2 = recordsState.PanelTitle2;
 
 // The records' state back to its start values (empty list and tables, no
 // record remembered as read from the file).
@@ -80,6 +75,9 @@ int LoadScores();
 int SaveScores();
 
 // ---- score panel of the title screen ---------------------------------------
+// The game's two title words, which the thank-you box names; the program's
+// wiring sets them.
+extern std::string PanelTitle1, PanelTitle2;
 // The score panel for one mode filter, slid in by slide units; prunes the
 // filter's records beyond its 50 newest and 25 best. 1 when a matching record
 // is complete (Best[30] = 1).
