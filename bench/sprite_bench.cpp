@@ -85,15 +85,24 @@ double ProcessCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// CPU time of all the process's threads per frame (the software rasteriser's
-// worker threads included): the work a frame costs, whatever the wall clock
-// of a shared machine says.
-double CpuPerFrame(const Frame& frame, int n) {
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// CPU time per frame of all the process's threads (the software rasteriser's
+// worker threads included) and of the calling thread alone: the work a frame
+// costs, whatever the wall clock of a shared machine says.
+struct Cpu {
+  double all = 0, caller = 0;
+};
+Cpu CpuPerFrame(const Frame& frame, int n) {
   constexpr int kFrames = 10;
   frame(n);
-  double start = ProcessCpuMs();
+  const double all = ProcessCpuMs(), caller = ThreadCpuMs();
   for (int i = 0; i < kFrames; ++i) frame(n);
-  return (ProcessCpuMs() - start) / kFrames;
+  return Cpu{(ProcessCpuMs() - all) / kFrames, (ThreadCpuMs() - caller) / kFrames};
 }
 
 // Ticks of all CPUs from /proc/stat: total and stolen by the hypervisor. On a
@@ -163,12 +172,6 @@ std::string LoadAverage() {
   char buf[96];
   std::snprintf(buf, sizeof buf, "%.2f (5 min %.2f, 15 min %.2f)", one, five, fifteen);
   return buf;
-}
-
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 double Percentile(std::vector<double> v, double q) {
@@ -287,7 +290,9 @@ int main(int argc, char** argv) {
     for (int n : only) {
       if (n <= 0) continue;
       EnsureSprites(n);
-      std::printf("N=%6d  drawing layer %8.2f ms  CPU of all threads: %.0f ms\n", n, Best(ours, n), CpuPerFrame(ours, n));
+      const Cpu cpu = CpuPerFrame(ours, n);
+      std::printf("N=%6d  drawing layer %8.2f ms  CPU per frame: all threads %.1f ms, calling thread %.1f ms\n", n,
+                  Best(ours, n), cpu.all, cpu.caller);
     }
     EndGraphics();
     std::printf("load average at end: %s\n", LoadAverage().c_str());
@@ -327,12 +332,20 @@ int main(int argc, char** argv) {
               "colour, alpha\n",
               kWidth, kHeight);
   CpuTicks ticksStart = ReadCpuTicks();
+  std::vector<std::string> rows;
   for (int n : {1000, 5000, 20000, 50000}) {
     EnsureSprites(n);
-    double mine = Best(ours, n), sdl = Best(theirs, n);
-    std::printf("N=%6d  drawing layer %8.2f ms  SDL_Renderer %8.2f ms  (%.2fx)  CPU of all threads: %.0f ms, %.0f ms\n",
-                n, mine, sdl, sdl / mine, CpuPerFrame(ours, n), CpuPerFrame(theirs, n));
+    const double mine = Best(ours, n), sdl = Best(theirs, n);
+    const Cpu mineCpu = CpuPerFrame(ours, n), sdlCpu = CpuPerFrame(theirs, n);
+    std::printf("N=%6d  drawing layer %8.2f ms  SDL_Renderer %8.2f ms  (%.2fx)  CPU per frame, all threads: %.1f ms, "
+                "%.1f ms; calling thread: %.1f ms, %.1f ms\n",
+                n, mine, sdl, sdl / mine, mineCpu.all, sdlCpu.all, mineCpu.caller, sdlCpu.caller);
     std::fflush(stdout);
+    char row[256];
+    std::snprintf(row, sizeof row, "| %d | %.1f ms | %.1f ms | %.1f ms, %.1f ms | %.1f ms, %.1f ms | %.2f us, %.2f us |", n,
+                  mine, sdl, mineCpu.all, sdlCpu.all, mineCpu.caller, sdlCpu.caller,
+                  1000.0 * (mineCpu.all - mineCpu.caller) / n, 1000.0 * mineCpu.caller / n);
+    rows.push_back(row);
   }
   Search a, b;
   while (!a.Done() || !b.Done()) {
@@ -347,6 +360,12 @@ int main(int argc, char** argv) {
   }
   std::printf("largest N at 60 fps: drawing layer %d, SDL_Renderer %d, ratio %.2f\n", a.lo, b.lo,
               b.lo > 0 ? static_cast<double>(a.lo) / b.lo : 0.0);
+  // The same, ready for the README.
+  std::printf("\n| N | drawing layer | SDL_Renderer | CPU per frame, all threads (layer, SDL_Renderer) | "
+              "calling thread (layer, SDL_Renderer) | layer per sprite (other threads, calling thread) |\n"
+              "|---|---|---|---|---|---|\n");
+  for (const std::string& row : rows) std::printf("%s\n", row.c_str());
+  std::printf("| largest N at 60 fps | %d | %d | | | |\n\n", a.lo, b.lo);
   CpuTicks ticksEnd = ReadCpuTicks();
   if (ticksEnd.total > ticksStart.total)
     std::printf("CPU time taken by the host from this machine during the run: %.0f %%\n",

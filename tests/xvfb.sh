@@ -1,10 +1,11 @@
 # Shared by the real-window test scripts (source it from sh or bash).
-# xvfb_start: starts a private Xvfb on a display number it picks itself, so
-# parallel runs never share a server; sets DISPLAY and XVFB_PID.
+# xvfb_start [WxH]: starts a private Xvfb (screen 1280x1024 unless given) on a
+# display number it picks itself, so parallel runs never share a server; sets
+# DISPLAY and XVFB_PID.
 # xvfb_stop: ends it.
 xvfb_start() {
   _xvfb_fd=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$_xvfb_fd" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$_xvfb_fd" >/dev/null 2>&1 &
   XVFB_PID=$!
   _n=0
   while [ ! -s "$_xvfb_fd" ] && [ $_n -lt 100 ]; do
@@ -47,12 +48,23 @@ game_start() {
   (cd "$3" && exec ./vorrelskorp) >"$3/game.log" 2>&1 &
   GAME_PID=$!
   GAME_WINDOW=""
-  for _ in $(seq 1 600); do
-    GAME_WINDOW=$(xdotool search --name "Vorrel Skorp" 2>/dev/null | head -n 1)
+  # The window normally shows within a second; the bound is in seconds of the
+  # clock, however slowly a loaded machine runs the polls.
+  _until=$(($(date +%s) + 90))
+  while [ "$(date +%s)" -lt "$_until" ]; do
+    GAME_WINDOW=$(xdotool search --all --pid "$GAME_PID" --name "Vorrel Skorp" 2>/dev/null | head -n 1)
     [ -n "$GAME_WINDOW" ] && return 0
     kill -0 "$GAME_PID" 2>/dev/null || return 1
     sleep 0.1
   done
+  # Still running without a window: say where it stands, for the failure report.
+  {
+    echo "no window after 90 s; the X server's windows:"
+    xwininfo -root -tree 2>&1 | head -n 20
+    if command -v gdb >/dev/null; then
+      gdb -p "$GAME_PID" -batch -ex "thread apply all bt 12" 2>&1 | grep -E '^(Thread|#)'
+    fi
+  } >>"$3/game.log" 2>&1
   return 1
 }
 
