@@ -155,7 +155,9 @@ namespace {
 // take milliseconds that the caller of Flip need not spend. The presenter has
 // a context of its own, sharing the window's buffers; the frame's drawing is
 // fenced, and the next drawing call waits for the swap to end before it
-// touches the back buffer again.
+// touches the back buffer again. Flip(0) after a paced frame at 800 x 600,
+// load 10: 0.04 ms on the calling thread (bench/run.sh ... flip), against
+// 1.7 ms with the blit from a frame buffer object and the swap done here.
 struct Presenter {
   std::mutex lock;
   std::condition_variable changed;
