@@ -7,16 +7,11 @@
 # Exits 77 (skipped) when the machine's one-minute load is above its core
 # count: a starved host can stretch any frame and end the test early.
 set -u
+. "$(dirname "$0")/../xvfb.sh"
+realgame_begin "$1" "$2" Xvfb xdotool
 exe="$1"
 files="$2"
 starts="${3:-10}"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-[ -x "$exe" ] || fail "no executable $exe"
-[ -d "$files" ] || fail "no Files tree $files"
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || fail "$tool not installed"
-done
 
 cores=$(nproc)
 too_busy() {
@@ -27,23 +22,13 @@ if too_busy; then
   exit 77
 fi
 
-. "$(dirname "$0")/../xvfb.sh"
-work=$(mktemp -d /tmp/enginestarts.XXXXXX)
-GAME_PID=""
-cleanup() {
-  game_stop
-  xvfb_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 xvfb_start || fail "Xvfb did not start"
 for run in $(seq 1 "$starts"); do
   load=$(cut -d' ' -f1 /proc/loadavg)
-  rm -rf "$work/run"
-  mkdir -p "$work/run"
-  game_start "$exe" "$files" "$work/run" || fail "start $run: the game opened no window: $(cat "$work/run/game.log")"
-  log="$work/run/Files/Debug.txt"
+  rm -rf "$WORK/run"
+  mkdir -p "$WORK/run"
+  game_start "$exe" "$files" "$WORK/run" || fail "start $run: the game opened no window: $(cat "$WORK/run/game.log")"
+  log="$WORK/run/Files/Debug.txt"
   # The engine test ends with "Test Complete"; the display set-up logs its
   # closing separator once the game's assets are loaded after it.
   done_test=0
@@ -53,7 +38,7 @@ for run in $(seq 1 "$starts"); do
       done_test=1
       break
     fi
-    kill -0 "$GAME_PID" 2>/dev/null || fail "start $run: the game ended during loading: $(cat "$work/run/game.log")"
+    kill -0 "$GAME_PID" 2>/dev/null || fail "start $run: the game ended during loading: $(cat "$WORK/run/game.log")"
     sleep 0.1
   done
   [ "$done_test" = 1 ] || fail "start $run: the engine test did not finish within a minute"
@@ -68,8 +53,8 @@ for run in $(seq 1 "$starts"); do
   steps_note="load $load at the start"
   [ "$sprites" = 8000 ] || fail "start $run ($steps_note): Main sprites : $sprites, not 8000"
   grep -q 'Settings Overwritten' "$log" && fail "start $run ($steps_note): the slow-machine fallback was taken"
-  [ -f "$work/run/Files/Setup.ini" ] || fail "start $run: no Setup.ini written on the way out"
-  grep -q '^ESS' "$work/run/Files/Setup.ini" && fail "start $run ($steps_note): Setup.ini asks for frame skip"
+  [ -f "$WORK/run/Files/Setup.ini" ] || fail "start $run: no Setup.ini written on the way out"
+  grep -q '^ESS' "$WORK/run/Files/Setup.ini" && fail "start $run ($steps_note): Setup.ini asks for frame skip"
   echo "start $run: Main sprites : $sprites ($steps_note)"
 done
 echo "PASS: $starts starts, each with the engine test run to its last step"
