@@ -2,10 +2,15 @@
 # xvfb_start [WxH]: starts a private Xvfb (screen 1280x1024 unless given) on a
 # display number it picks itself, so parallel runs never share a server; sets
 # DISPLAY and XVFB_PID.
+# It listens on the abstract socket only. The socket files in /tmp/.X11-unix
+# are shared with servers that may not see ours: one started there later
+# takes over the file of the same number, and a client that went by the file
+# would reach that server instead of this one (a game running on its title
+# screen while its display showed no window at all).
 # xvfb_stop: ends it.
 xvfb_start() {
   _xvfb_fd=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$_xvfb_fd" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -nolisten unix 3>"$_xvfb_fd" >/dev/null 2>&1 &
   XVFB_PID=$!
   _n=0
   while [ ! -s "$_xvfb_fd" ] && [ $_n -lt 100 ]; do
@@ -59,7 +64,7 @@ game_start() {
   done
   # Still running without a window: say where it stands, for the failure report.
   {
-    echo "no window after 90 s; the X server's windows:"
+    echo "no window after 90 s; the windows of $DISPLAY:"
     xwininfo -root -tree 2>&1 | head -n 20
     if command -v gdb >/dev/null; then
       gdb -p "$GAME_PID" -batch -ex "thread apply all bt 12" 2>&1 | grep -E '^(Thread|#)'
