@@ -1,6 +1,7 @@
 // The section and pattern generator: sections, picks, stretching, the grid.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -236,6 +237,43 @@ TEST_F(Patterns, EverySectionOpensADrumAndABassOrLead) {
     }
   }
   EXPECT_GT(accompanimentMuted, 0) << "the accompaniment has no guarantee";
+}
+
+TEST_F(Patterns, MutesFollowTheirDrawsAndTheGuaranteesDrawOnlyWhenNeeded) {
+  // one-pattern sections, three chord lines: the mute draws continue from
+  // the chords picker's line draw; a guarantee makes its draw only when both
+  // of its channels came out muted
+  Song("t", Section("CHORDS", {"qqqq", "rrrr", "tttt"}) + Section("DRUMS", {"1"}));
+  int drumGuarantees = 0, toneGuarantees = 0;
+  for (int seed = 0; seed < 200; ++seed) {
+    QelM_NewSong("t", seed, 125);
+    for (int k = 1; k < 6; ++k) {
+      const auto ahead = QelM_MuteAhead;
+      QelM_NextPattern();
+      ASSERT_EQ(QelM_PatternAt, 1);
+      SeedRnd(static_cast<int>((static_cast<unsigned>(seed) << 10) + static_cast<unsigned>(k + 14)));
+      for (int i = 0; i < 4 * k + 13; ++i) Rand(0, 1000);
+      Rand(1, 3);
+      std::array<int, 20> mute = ahead, nextAhead{}, go{};
+      for (size_t c = 0; c < 20; ++c) {
+        nextAhead[c] = Rand(0, 1);
+        go[c] = Rand(1, 2);
+      }
+      if (mute[0] && mute[1]) {
+        mute[static_cast<size_t>(Rand(0, 1))] = 0;
+        ++drumGuarantees;
+      }
+      if (mute[2] && mute[3]) {
+        mute[static_cast<size_t>(Rand(2, 3))] = 0;
+        ++toneGuarantees;
+      }
+      ASSERT_EQ(QelM_Mute, mute) << "seed " << seed << " pattern " << k;
+      ASSERT_EQ(QelM_MuteAhead, nextAhead) << "seed " << seed << " pattern " << k;
+      ASSERT_EQ(QelM_MuteAheadGo, go) << "seed " << seed << " pattern " << k;
+    }
+  }
+  EXPECT_GT(drumGuarantees, 20);
+  EXPECT_GT(toneGuarantees, 20);
 }
 
 TEST_F(Patterns, TheSameSongGivesTheSameGridsWhateverElseDraws) {
