@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/display.h"
 #include "sdl_audio.h"
 #include "sdl_events.h"
 #include "sdl_input.h"
@@ -33,6 +34,8 @@ void EndProgram(int code) {
   std::fflush(nullptr);
   // The mixer thread must stop before static state goes away.
   sdl_ShutdownAudio();
+  // A swap still on the presenter thread ends before the window goes.
+  EndGraphics();
   SDL_Quit();
   std::exit(code);
 }
