@@ -13,7 +13,11 @@
 #include "platform/common/fontface.h"
 #include "platform/common/pngio.h"
 #include "platform/common/wavio.h"
+#include "platform/font.h"
 #include "platform/random.h"
+#include "tests/support/as_user.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -271,6 +275,61 @@ TEST_F(MediaTest, BadFontFilesGiveNoFace) {
       EXPECT_GT(cut->lineHeight, 0);
     }
   }
+}
+
+// A font file cut short can still open (its tables are at the front) and
+// yet draw nothing; such a face is refused so the built-in font stands in.
+TEST_F(MediaTest, FontsThatCannotDrawPrintableAsciiAreRefused) {
+  const char* const fonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                               "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+                               "/usr/share/fonts/truetype/play/Play-Bold.ttf"};
+  // Whatever the cut, the result is no face or one with ink for every
+  // printable character; DejaVu keeps its outlines in its second half, so a
+  // copy cut to half or less opens and draws nothing.
+  struct Cut {
+    int num, den;
+  } cuts[] = {{1, 2}, {1, 3}, {1, 10}, {9, 10}, {99, 100}, {1, 1}};
+  int tried = 0;
+  for (const char* font : fonts) {
+    if (!fs::exists(font)) continue;
+    ++tried;
+    std::ifstream in(font, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const Cut& c : cuts) {
+      SCOPED_TRACE(std::string(font) + " cut to " + std::to_string(c.num) + "/" + std::to_string(c.den));
+      Put("cut.ttf", bytes.substr(0, bytes.size() * c.num / c.den));
+      for (bool smooth : {true, false}) {
+        auto face = LoadFontFace(P("cut.ttf"), 24, smooth);
+        if (font == fonts[0] && c.num * 2 <= c.den) {
+          EXPECT_EQ(face, nullptr);
+        } else if (c.num == c.den) {
+          ASSERT_NE(face, nullptr);
+        }
+        if (!face) continue;
+        for (int ch = 33; ch <= 126; ++ch)
+          EXPECT_FALSE(face->glyphs[ch].coverage.empty()) << "no ink for '" << static_cast<char>(ch) << "'";
+      }
+    }
+  }
+  if (tried == 0) GTEST_SKIP() << "no font packages installed";
+
+  // the game's font call then gives handle 0, which draws with the built-in font
+  if (fs::exists(fonts[0])) {
+    std::ifstream in(fonts[0], std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Put("half.ttf", bytes.substr(0, bytes.size() / 2));
+    const int handle = LoadImageFont(P("half.ttf"), 24, SMOOTHFONT);
+    EXPECT_EQ(handle, 0);
+    SetImageFont(handle);
+    EXPECT_EQ(TextWidth("Thanks for Playing"), FontTextWidth(BuiltinFontFace(), "Thanks for Playing"));
+    EXPECT_GT(TextWidth("Thanks for Playing"), 0);
+  }
+
+  // a font path that is a named pipe gives no face at once
+  ASSERT_EQ(::mkfifo(P("pipe.ttf").c_str(), 0666), 0);
+  EXPECT_EQ(testsupport::InChild([&] { return LoadFontFace(P("pipe.ttf"), 16, true) == nullptr ? 0 : 1; },
+                                 {false, -1, 10}),
+            0);
 }
 
 TEST_F(MediaTest, TextWidthTruncatesAfterEachAdvance) {
