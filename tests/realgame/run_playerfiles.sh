@@ -1,0 +1,298 @@
+#!/bin/bash
+# Usage: run_playerfiles.sh <vorrelskorp executable> <Files tree of the build> <case>
+# The real game on its own Xvfb with the player's files in a state that once
+# lost them; afterwards the files are checked byte for byte.
+#   unreadable  "Setup.ini" and "scores.dat" of mode 000, the game run by a
+#               non-root user: both stay exactly as they were
+#   readonly    both of mode 0444: both stay exactly as they were, a game
+#               played to its end included
+#   links       both symbolic links into another folder: the links stay, the
+#               targets get this run's settings and record
+#   twocopies   two copies of the game on one game folder each play a game:
+#               both games reach "scores.dat", the old records stay
+#   xdestroy    another program destroys the game window: the game saves
+#               through its exit screen instead of dying
+set -u
+exe="$1"
+files="$2"
+case_="$3"
+
+fail() { echo "FAIL ($case_): $*" >&2; exit 1; }
+[ -x "$exe" ] || fail "no executable $exe"
+[ -d "$files" ] || fail "no Files tree $files"
+for tool in Xvfb xdotool xwininfo import convert identify; do
+  command -v "$tool" >/dev/null || fail "$tool not installed"
+done
+
+. "$(dirname "$0")/../xvfb.sh"
+work=$(mktemp -d /tmp/playerfiles.XXXXXX)
+serial=$(basename "$(find "$files" -mindepth 1 -maxdepth 1 -type d -name '[0-9][0-9][0-9]' | head -n 1)")
+[ -n "$serial" ] || fail "no game folder in $files"
+game="$work/Files/$serial"
+pids=()
+servers=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  for s in "${servers[@]}"; do kill "$s" 2>/dev/null; done
+  wait 2>/dev/null
+  if [ "${KEEP_REALGAME:-0}" = 1 ]; then echo "kept $work"; else chmod -R u+rwX "$work" 2>/dev/null; rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+cp "$exe" "$work/vorrelskorp"
+cp -r "$files" "$work/Files"
+rm -f "$work/Files/Setup.ini" "$work/Files/Debug.txt" "$game/scores.dat" "$game/crash.dat" "$work"/Files/*.png
+
+# Old settings and twenty old records, as the game writes them.
+printf '[Graphics]\r\nFullscreen = False\r\nGFX Engine = OpenGL\r\nWidth=1024\r\nHeight=768\r\n\r\n[Audio]\r\nMaster = 77\r\nSound = 50\r\nMusic = 50\r\n' >"$work/setup.old"
+zeros=0
+for _ in $(seq 2 30); do zeros="$zeros|0"; done
+: >"$work/scores.old"
+for i in $(seq 20 -1 1); do
+  printf '%d|Ann %d|0|%d|0|1|0|0\r\n%s\r\n' $((i * 100)) "$i" $((1000000 + i)) "$zeros" >>"$work/scores.old"
+done
+# The name of the newest record is the name of the next game's record.
+record_re="^[0-9]+\|Ann 20\|[0-9]+\|[0-9]+\|0\|1\|0\|1"$'\r'"\$"
+best_re="^$zeros"$'\r'"\$"
+
+# start_copy NAME [prefix...]: starts a copy of the game on a fresh Xvfb and
+# waits for its window; sets WIN_<NAME>, PID_<NAME>, DISP_<NAME>.
+start_copy() {
+  local name="$1"
+  shift
+  xvfb_start || fail "Xvfb did not start"
+  servers+=("$XVFB_PID")
+  XVFB_PID=""
+  (cd "$work" && exec "$@" ./vorrelskorp) >"$work/game-$name.log" 2>&1 &
+  local pid=$!
+  pids+=("$pid")
+  local win=""
+  for _ in $(seq 1 600); do
+    win=$(xdotool search --name "Vorrel Skorp" 2>/dev/null | head -n 1)
+    [ -n "$win" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "copy $name ended at once: $(cat "$work/game-$name.log")"
+    sleep 0.1
+  done
+  [ -n "$win" ] || fail "copy $name opened no window"
+  eval "WIN_$name=$win PID_$name=$pid DISP_$name=$DISPLAY"
+}
+
+use() {  # use NAME: later xdotool calls talk to that copy
+  eval "DISPLAY=\$DISP_$1 WIN=\$WIN_$1 PID=\$PID_$1"
+  export DISPLAY
+}
+
+# share of the pixels of a crop (w h x y of the window in 1/60ths) near a colour
+share() {
+  import -window "$WIN" "$work/probe.png" 2>/dev/null || { echo 0; return; }
+  local w h
+  read -r w h < <(identify -format '%w %h' "$work/probe.png")
+  convert "$work/probe.png" -crop "$(($1 * w / 60))x$(($2 * h / 60))+$(($3 * w / 60))+$(($4 * h / 60))" +repage \
+    -fuzz 12% -fill white -opaque "$5" -fill black +opaque white \
+    -format '%[fx:mean]' info: 2>/dev/null || echo 0
+}
+above() { awk -v s="$1" -v t="$2" 'BEGIN { exit !(s > t) }'; }
+# The game's heads-up line: white text at the top centre, never on the title.
+in_game() { above "$(share 20 2 20 0 'rgb(255,255,255)')" 0.01; }
+# The title's pink start prompt at the centre (red holes can lie there too).
+on_title() { ! in_game && above "$(share 30 10 15 25 'rgb(255,150,150)')" 0.002; }
+
+wait_title() {
+  for _ in $(seq 1 180); do
+    kill -0 "$PID" 2>/dev/null || fail "the game ended before the title screen: $(cat "$work"/game-*.log)"
+    if on_title; then sleep 1.5; return 0; fi
+    sleep 0.5
+  done
+  fail "the title screen never showed"
+}
+
+# Virtual 1280 x 960 (4:3) onto the window.
+vpoint() {
+  local ww wh
+  read -r ww wh < <(xwininfo -id "$WIN" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+  echo "$(($1 * ww / 1280)) $(($2 * wh / 960))"
+}
+click() {
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$WIN" $(vpoint "$1" "$2")
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.2
+  xdotool mouseup 1
+}
+
+# One game from the title: the prompt starts it, Esc pauses it, "Quit" ends
+# it (a game ended so is recorded); a name entry, if one is shown, takes the
+# name as it stands.
+play_and_quit() {
+  xdotool windowfocus "$WIN" 2>/dev/null
+  local started=0
+  for _ in $(seq 1 15); do
+    click 640 480
+    xdotool mousemove --window "$WIN" $(vpoint 900 700)
+    sleep 1.5
+    in_game && { started=1; break; }
+  done
+  [ "$started" = 1 ] || fail "the game did not start"
+  sleep 2
+  xdotool key --delay 120 Escape
+  sleep 1.5
+  click 640 570
+  for _ in $(seq 1 40); do
+    sleep 1
+    if on_title; then
+      sleep 2  # the title may flush keys as it starts
+      on_title && return 0
+    fi
+    xdotool key --delay 120 Return
+  done
+  fail "no title screen after quitting the game"
+}
+
+# Esc on the title, a key on the 640 x 480 exit screen, exit status 0.
+quit_copy() {
+  xdotool windowfocus "$WIN" 2>/dev/null
+  for _ in $(seq 1 5); do
+    xdotool key --delay 120 Escape
+    exit_window 20 && break
+  done
+  finish_exit_screen
+}
+# exit_window TRIES: sets EXITWIN to the 640 x 480 exit screen once it shows.
+exit_window() {
+  EXITWIN=""
+  for _ in $(seq 1 "$1"); do
+    kill -0 "$PID" 2>/dev/null || fail "the game ended without its exit screen: $(cat "$work"/game-*.log)"
+    for id in $(xdotool search --onlyvisible --name "Vorrel Skorp" 2>/dev/null); do
+      geom=$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+      [ "$geom" = 640x480 ] && EXITWIN=$id
+    done
+    [ -n "$EXITWIN" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+finish_exit_screen() {
+  exit_window 100 || fail "no exit screen"
+  local exitwin=$EXITWIN
+  sleep 0.5
+  xdotool mousemove --window "$exitwin" 100 100
+  xdotool windowfocus "$exitwin" 2>/dev/null
+  xdotool key --delay 120 space
+  for _ in $(seq 1 100); do
+    kill -0 "$PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$PID" 2>/dev/null && fail "the game did not end after a key on the exit screen"
+  wait "$PID"
+  local status=$?
+  [ "$status" = 0 ] || fail "exit status $status"
+}
+
+same() { cmp -s "$1" "$2" || fail "$3 changed: $(od -c "$1" | head -n 5)"; }
+
+# new_records FILE N: the first 2N lines are N new game records (pause-menu
+# quits under the newest old name) and the rest is the old file, byte for byte.
+new_records() {
+  local f="$1" n="$2"
+  local k
+  for k in $(seq 1 "$n"); do
+    sed -n "$((2 * k - 1))p" "$f" | grep -Eq "$record_re" || fail "line $((2 * k - 1)) is no new record: $(sed -n "$((2 * k - 1))p" "$f")"
+    sed -n "$((2 * k))p" "$f" | grep -Eq "$best_re" || fail "line $((2 * k)) is no best line"
+  done
+  tail -n +$((2 * n + 1)) "$f" | cmp -s - "$work/scores.old" || fail "the old records did not survive byte for byte"
+}
+
+case "$case_" in
+  unreadable)
+    cp "$work/setup.old" "$work/Files/Setup.ini"
+    cp "$work/scores.old" "$game/scores.dat"
+    chmod -R a+rwX "$work"
+    chmod 000 "$work/Files/Setup.ini" "$game/scores.dat"
+    runas=()
+    if [ "$(id -u)" = 0 ]; then
+      command -v setpriv >/dev/null || fail "setpriv not installed"
+      runas=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    fi
+    start_copy A "${runas[@]}"
+    use A
+    wait_title
+    quit_copy
+    chmod 600 "$work/Files/Setup.ini" "$game/scores.dat"
+    same "$work/Files/Setup.ini" "$work/setup.old" "Setup.ini"
+    same "$game/scores.dat" "$work/scores.old" "scores.dat"
+    grep -q "Setup.ini: could not be read" "$work/game-A.log" || fail "nothing on standard error about Setup.ini"
+    grep -q "scores.dat: could not be read" "$work/game-A.log" || fail "nothing on standard error about scores.dat"
+    ;;
+  readonly)
+    cp "$work/setup.old" "$work/Files/Setup.ini"
+    cp "$work/scores.old" "$game/scores.dat"
+    chmod 444 "$work/Files/Setup.ini" "$game/scores.dat"
+    start_copy A
+    use A
+    wait_title
+    play_and_quit
+    xdotool key Tab # a Tab saves the settings too
+    sleep 1
+    xdotool key Tab
+    sleep 1
+    quit_copy
+    same "$work/Files/Setup.ini" "$work/setup.old" "Setup.ini"
+    same "$game/scores.dat" "$work/scores.old" "scores.dat"
+    [ "$(stat -c %a "$work/Files/Setup.ini") $(stat -c %a "$game/scores.dat")" = "444 444" ] || fail "modes changed"
+    grep -q "read-only, left as it is" "$work/game-A.log" || fail "nothing on standard error about the read-only files"
+    ;;
+  links)
+    mkdir -p "$work/keep"
+    cp "$work/setup.old" "$work/keep/Setup.ini"
+    cp "$work/scores.old" "$work/keep/scores.dat"
+    ln -s ../keep/Setup.ini "$work/Files/Setup.ini"
+    ln -s ../../keep/scores.dat "$game/scores.dat"
+    start_copy A
+    use A
+    wait_title
+    play_and_quit
+    quit_copy
+    [ -L "$work/Files/Setup.ini" ] && [ -L "$game/scores.dat" ] || fail "a link was replaced by a plain file"
+    new_records "$work/keep/scores.dat" 1
+    for line in 'Width=1024' 'Height=768' 'Master = 77'; do
+      grep -q "^$line"$'\r'"\$" "$work/keep/Setup.ini" || fail "the settings target lacks $line"
+    done
+    head -c 12 "$work/keep/Setup.ini" | cmp -s - <(printf '[Graphics]\r\n') || fail "the settings target is not a settings file"
+    [ -z "$(ls "$work/keep" "$work/Files" "$game" | grep '\.tmp$')" ] || fail "a temporary file was left behind"
+    ;;
+  twocopies)
+    cp "$work/setup.old" "$work/Files/Setup.ini"
+    cp "$work/scores.old" "$game/scores.dat"
+    start_copy A
+    use A
+    wait_title
+    start_copy B
+    use B
+    wait_title
+    use A
+    play_and_quit
+    use B
+    play_and_quit
+    use A
+    quit_copy
+    use B
+    quit_copy
+    new_records "$game/scores.dat" 2
+    ;;
+  xdestroy)
+    cp "$work/setup.old" "$work/Files/Setup.ini"
+    cp "$work/scores.old" "$game/scores.dat"
+    start_copy A
+    use A
+    wait_title
+    play_and_quit
+    xdotool windowclose "$WIN"
+    finish_exit_screen
+    new_records "$game/scores.dat" 1
+    ;;
+  *)
+    fail "unknown case"
+    ;;
+esac
+echo "PASS ($case_)"
