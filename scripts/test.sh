@@ -1,8 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test (real-window tests start their own Xvfb).
+#   scripts/test.sh             the build in build/
+#   scripts/test.sh --sanitize  the same suite built with AddressSanitizer and
+#                               UndefinedBehaviorSanitizer in build-asan/; any
+#                               report fails the test that made it
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-bash scripts/build.sh
 export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+if [ "${1:-}" = --sanitize ]; then
+  # GCC warns of uninitialised std::function members inside <regex> only when
+  # instrumenting; the plain build keeps the warning.
+  flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized"
+  # The only suppression: a leak inside libdbus at window start-up.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  cmake --build build-asan -j "$(nproc)"
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 900
+else
+  bash scripts/build.sh
+  ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+fi

@@ -14,6 +14,31 @@
 #include "sdl_events.h"
 #include "sdl_input.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+
+namespace {
+
+// Mesa unloads its GL driver when SDL closes the X display and leaves the
+// driver's caches behind, which the leak checker then reports from an
+// unknown module. Under the sanitizers the drivers stay loaded to the end,
+// so what they still hold stays theirs.
+void KeepGLDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
+}  // namespace
+#endif
+
 std::string AppTitle;
 
 void ObjectRegisterType(const char* name) { (void)name; }
@@ -36,6 +61,9 @@ void EndProgram(int code) {
   sdl_ShutdownAudio();
   // A swap still on the presenter thread ends before the window goes.
   EndGraphics();
+#if defined(__SANITIZE_ADDRESS__)
+  KeepGLDriversLoaded();
+#endif
   SDL_Quit();
   std::exit(code);
 }

@@ -17,7 +17,12 @@ exe="$1"
 files="$2"
 case_="$3"
 
-fail() { echo "FAIL ($case_): $*" >&2; exit 1; }
+work=""
+fail() {
+  echo "FAIL ($case_): $*" >&2
+  tail -n 40 "$work"/game-*.log >&2 2>/dev/null
+  exit 1
+}
 [ -x "$exe" ] || fail "no executable $exe"
 [ -d "$files" ] || fail "no Files tree $files"
 for tool in Xvfb xdotool xwininfo import convert identify; do

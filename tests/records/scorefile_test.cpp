@@ -12,7 +12,6 @@
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "framework/tables.h"
@@ -350,18 +349,14 @@ TEST_F(ScoreFile, TwoProcessesSavingIntoOneFolderKeepEveryRecord) {
       return 0;
     };
   };
-  int results[2] = {-1, -1};
-  std::thread a([&] { results[0] = testsupport::InChild(copy(1)); });
-  std::thread b([&] { results[1] = testsupport::InChild(copy(2)); });
+  const pid_t a = testsupport::StartChild(copy(1)), b = testsupport::StartChild(copy(2));
   char c;
   ASSERT_EQ(::read(ready[0], &c, 1), 1);
   ASSERT_EQ(::read(ready[0], &c, 1), 1);
   ASSERT_EQ(::write(go[1], "gg", 2), 2);  // both have read the file; now both save
-  a.join();
-  b.join();
+  EXPECT_EQ(testsupport::WaitChild(a), 0);
+  EXPECT_EQ(testsupport::WaitChild(b), 0);
   for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
-  EXPECT_EQ(results[0], 0);
-  EXPECT_EQ(results[1], 0);
 
   ResetRecords();
   LoadScores();

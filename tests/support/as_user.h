@@ -22,33 +22,39 @@ struct ChildOptions {
   unsigned timeoutSec = 30;
 };
 
-// fn's result (0..255), or kKilledBy + the signal that ended the child;
-// -1 when no child could be started. fn must not use gtest assertions.
-inline int InChild(const std::function<int()>& fn, ChildOptions opt = {}) {
+// Starts fn in a child process; its process id, or -1. fn must not use
+// gtest assertions; its result (0..255) is the child's exit status.
+inline pid_t StartChild(const std::function<int()>& fn, ChildOptions opt = {}) {
   std::fflush(nullptr);
   const pid_t pid = ::fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    ::alarm(opt.timeoutSec);
-    if (opt.unprivileged && ::geteuid() == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(250);
-    }
-    if (opt.fileSizeLimit >= 0) {
-      ::signal(SIGXFSZ, SIG_DFL);
-      struct rlimit r {};
-      ::getrlimit(RLIMIT_FSIZE, &r);
-      r.rlim_cur = static_cast<rlim_t>(opt.fileSizeLimit);
-      if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(251);
-    }
-    const int code = fn();
-    std::fflush(nullptr);
-    ::_exit(code & 255);
+  if (pid != 0) return pid;
+  ::alarm(opt.timeoutSec);
+  if (opt.unprivileged && ::geteuid() == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(250);
   }
+  if (opt.fileSizeLimit >= 0) {
+    ::signal(SIGXFSZ, SIG_DFL);
+    struct rlimit r {};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = static_cast<rlim_t>(opt.fileSizeLimit);
+    if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(251);
+  }
+  const int code = fn();
+  std::fflush(nullptr);
+  ::_exit(code & 255);
+}
+
+// The child's result, or kKilledBy + the signal that ended it; -1 when pid is.
+inline int WaitChild(pid_t pid) {
+  if (pid < 0) return -1;
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
   }
   if (WIFSIGNALED(status)) return kKilledBy + WTERMSIG(status);
   return WEXITSTATUS(status);
 }
+
+// StartChild and WaitChild in one.
+inline int InChild(const std::function<int()>& fn, ChildOptions opt = {}) { return WaitChild(StartChild(fn, opt)); }
 
 }  // namespace testsupport
