@@ -61,7 +61,7 @@ void ApplyIniLine(const std::string& line, bool& named) {
     const int code = IniNumber(SplitText(value, ",", 2));
     if (slot >= 0 && slot <= 99) KeyV[slot] = code;
   } else if (key == "MASTER" || key == "SOUND" || key == "MUSIC") {
-    Options[key == "MASTER" ? 11 : key == "SOUND" ? 12 : 13] = IniNumber(value);
+    Options[key == "MASTER" ? OPT_MASTER_VOLUME : key == "SOUND" ? OPT_EFFECTS_VOLUME : OPT_MUSIC_VOLUME] = IniNumber(value);
   }
 }
 

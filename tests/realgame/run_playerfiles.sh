@@ -92,15 +92,14 @@ share() {
   import -window "$WIN" "$work/probe.png" 2>/dev/null || { echo 0; return; }
   local w h
   read -r w h < <(identify -format '%w %h' "$work/probe.png")
-  convert "$work/probe.png" -crop "$(($1 * w / 60))x$(($2 * h / 60))+$(($3 * w / 60))+$(($4 * h / 60))" +repage \
-    -fuzz 12% -fill white -opaque "$5" -fill black +opaque white \
-    -format '%[fx:mean]' info: 2>/dev/null || echo 0
+  colour_share "$work/probe.png" "$(($1 * w / 60))x$(($2 * h / 60))+$(($3 * w / 60))+$(($4 * h / 60))" "$5" "${6:-12%}"
 }
-above() { awk -v s="$1" -v t="$2" 'BEGIN { exit !(s > t) }'; }
 # The game's heads-up line: white text at the top centre, never on the title.
 in_game() { above "$(share 20 2 20 0 'rgb(255,255,255)')" 0.01; }
+# The name entry: dark purple stripes from the top left corner.
+in_entry() { above "$(share 3 3 0 0 'rgb(49,0,50)' 10%)" 0.5; }
 # The title's pink start prompt at the centre (red holes can lie there too).
-on_title() { ! in_game && above "$(share 30 10 15 25 'rgb(255,150,150)')" 0.002; }
+on_title() { ! in_game && ! in_entry && above "$(share 30 10 15 25 'rgb(255,150,150)')" 0.002; }
 
 wait_title() {
   for _ in $(seq 1 180); do
@@ -126,9 +125,15 @@ click() {
   xdotool mouseup 1
 }
 
+hold() {
+  xdotool keydown "$1"
+  sleep 0.4
+  xdotool keyup "$1"
+  sleep 0.4
+}
+
 # One game from the title: the prompt starts it, Esc pauses it, "Quit" ends
-# it (a game ended so is recorded); a name entry, if one is shown, takes the
-# name as it stands.
+# it (a game ended so is recorded); the name entry takes the name as it stands.
 play_and_quit() {
   xdotool windowfocus "$WIN" 2>/dev/null
   local started=0
@@ -142,14 +147,18 @@ play_and_quit() {
   sleep 2
   xdotool key --delay 120 Escape
   sleep 1.5
-  click 640 570
-  for _ in $(seq 1 40); do
+  # the pause menu: Down to "Quit", Space picks it (keys are read as held)
+  hold Down
+  hold space
+  for i in $(seq 1 40); do
     sleep 1
-    if on_title; then
+    [ "${KEEP_REALGAME:-0}" = 1 ] && import -window "$WIN" "$work/after-quit-$i.png" 2>/dev/null
+    if in_entry; then
+      xdotool key --delay 120 Return
+    elif on_title; then
       sleep 2  # the title may flush keys as it starts
       on_title && return 0
     fi
-    xdotool key --delay 120 Return
   done
   fail "no title screen after quitting the game"
 }
