@@ -231,6 +231,7 @@ void sdl_PumpEvents() {
   in.lastPump = SDL_GetPerformanceCounter();
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(in, e);
+  if (sdl_TakeXCloseRequest()) in.closeRequest = true;
 }
 
 void sdl_PumpEventsSoon() {

@@ -17,6 +17,8 @@ void sdl_ForgetInput();
 // program destroying the window) become a close request instead of ending
 // the program.
 void sdl_WatchXErrors();
+// True once after an X error asked to close; the event pump asks.
+bool sdl_TakeXCloseRequest();
 
 // Windows virtual-key number of an SDL key, 0 when it has none.
 int sdl_VirtualKey(const SDL_Keysym& key);
