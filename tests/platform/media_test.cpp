@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -101,6 +102,36 @@ TEST_F(MediaTest, PngColourTypesExpandToRgba) {
   ASSERT_TRUE(DecodePNGFile(P("ga16.png"), img));
   EXPECT_TRUE(img.hadAlpha);
   EXPECT_EQ(img.rgba, (std::vector<std::uint8_t>{0x80, 0x80, 0x80, 0x40}));
+}
+
+// A player who sees no shooters or hears nothing can tell why: each asset
+// that does not load is named on standard error, once however often it is tried.
+TEST_F(MediaTest, AssetsThatDoNotLoadAreNamedOnceOnStandardError) {
+  Put("junk.png", "not a png at all");
+  Put("junk.wav", "RIFF....WAVEjunk");
+  Put("junk.ttf", std::string(3000, 'x'));
+  struct Case {
+    std::string path;
+    std::function<bool()> load;
+    const char* problem;
+  } cases[] = {
+      {P("gone.png"), [&] { DecodedImage i; return DecodePNGFile(P("gone.png"), i); }, "missing"},
+      {P("junk.png"), [&] { DecodedImage i; return DecodePNGFile(P("junk.png"), i); }, "cannot be read as a PNG image"},
+      {P("gone.wav"), [&] { DecodedSound d; return DecodeWAVFile(P("gone.wav"), d); }, "missing"},
+      {P("junk.wav"), [&] { DecodedSound d; return DecodeWAVFile(P("junk.wav"), d); }, "cannot be read as a WAV sound"},
+      {P("junk.ttf"), [&] { return LoadFontFace(P("junk.ttf"), 16, true) != nullptr; }, "font"},
+  };
+  for (const auto& c : cases) {
+    ::testing::internal::CaptureStderr();
+    const bool first = c.load(), second = c.load();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(first || second) << c.path;
+    const std::string named = c.path + ": ";
+    size_t count = 0;
+    for (size_t at = err.find(named); at != std::string::npos; at = err.find(named, at + 1)) ++count;
+    EXPECT_EQ(count, 1u) << c.path << " in: " << err;
+    EXPECT_NE(err.find(c.problem), std::string::npos) << err;
+  }
 }
 
 TEST_F(MediaTest, DamagedPngsAreRefused) {
