@@ -19,7 +19,9 @@ if [ "${1:-}" = --sanitize ]; then
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
   cmake --build build-asan -j "$(nproc)"
-  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 900
+  # Ten starts that expect the engine test to find the uninstrumented game's
+  # full sprite budget cannot pass at the sanitizers' speed; the plain run has it.
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 900 -E '^realgame_enginetest_starts$'
 else
   bash scripts/build.sh
   ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
