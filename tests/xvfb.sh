@@ -64,7 +64,10 @@ game_start() {
   done
   # Still running without a window: say where it stands, for the failure report.
   {
-    echo "no window after 90 s; the windows of $DISPLAY:"
+    if kill -0 "${XVFB_PID:-0}" 2>/dev/null; then _alive=running; else _alive=gone; fi
+    echo "no window after 90 s; Xvfb $XVFB_PID of $DISPLAY is $_alive; the game's sockets:"
+    ss -xp 2>/dev/null | grep "pid=$GAME_PID," | head -n 5
+    echo "the windows of $DISPLAY:"
     xwininfo -root -tree 2>&1 | head -n 20
     if command -v gdb >/dev/null; then
       gdb -p "$GAME_PID" -batch -ex "thread apply all bt 12" 2>&1 | grep -E '^(Thread|#)'
