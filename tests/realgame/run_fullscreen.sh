@@ -16,6 +16,25 @@ rgb_of() {
   convert "$1" -crop "$2" +repage -format '%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]' info:
 }
 
+# picture_wrong FILE W H: prints what the picture lacks of the whole title
+# screen (and fails), or nothing: the stripe background in the four corners,
+# the yellow Tab hint at the top left, the white title words near the centre.
+picture_wrong() {
+  local w=$2 h=$3 corner r g b s
+  for corner in "+2+2" "+$((w - 6))+2" "+2+$((h - 6))" "+$((w - 6))+$((h - 6))"; do
+    read -r r g b < <(rgb_of "$1" "4x4$corner")
+    if ! { [ "$r" -le 12 ] && [ "$g" -le 12 ] && [ "$b" -ge 40 ] && [ "$b" -le 110 ]; }; then
+      echo "corner $corner is ($r,$g,$b), not the stripe background"
+      return 0
+    fi
+  done
+  s=$(colour_share "$1" "$((w / 4))x$((h / 20))+0+0" 'rgb(255,255,0)' 15%)
+  above "$s" 0.01 || { echo "no Tab hint at the top left (share $s)"; return 0; }
+  s=$(colour_share "$1" "$((w / 3))x$((h / 6))+$((w / 3))+$((h / 6))" 'rgb(255,255,255)' 15%)
+  above "$s" 0.05 || { echo "no title words near the centre (share $s)"; return 0; }
+  return 1
+}
+
 # screen size, requested size, depth the resolution line must end with
 cases="1280x1024 800x600 0
 1280x1024 1280x720 0
@@ -34,26 +53,26 @@ while read -r screen size depth; do
   log="$WORK/game/Files/Debug.txt"
   title_wait "$GAME_WINDOW" "$WORK/window.png" ||
     fail "$size on $screen: the title screen never showed: $(cat "$WORK/game/game.log")"
-  sleep 1.5  # the title slides in
-  import -window "$GAME_WINDOW" "$WORK/window.png" || fail "$size on $screen: no picture from the X server"
   read -r wx wy ww wh < <(xwininfo -id "$GAME_WINDOW" |
     awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
-
   line=$(grep -a $'^\tResolution : ' "$log" | tr -d '\r\t' | head -n 1)
   [ "$line" = "Resolution : ${w}x${h},$depth" ] || fail "$size on $screen: \"$line\", not ${w}x${h},$depth"
   [ "${ww}x${wh}" = "$size" ] || fail "$size on $screen: the window is ${ww}x${wh}"
   if [ "$depth" != 0 ]; then
     [ "$wx,$wy" = "0,0" ] || fail "$size on $screen: full screen window at $wx,$wy"
   fi
-  for corner in "+2+2" "+$((ww - 6))+2" "+2+$((wh - 6))" "+$((ww - 6))+$((wh - 6))"; do
-    read -r r g b < <(rgb_of "$WORK/window.png" "4x4$corner")
-    [ "$r" -le 12 ] && [ "$g" -le 12 ] && [ "$b" -ge 40 ] && [ "$b" -le 110 ] ||
-      fail "$size on $screen: corner $corner is ($r,$g,$b), not the stripe background"
+  # The title slides in, and the fallback's comment line lies over the lower
+  # left corner for its 180 frames: the picture gets a few seconds to settle.
+  wrong="no picture from the X server"
+  for _ in $(seq 1 12); do
+    sleep 1
+    import -window "$GAME_WINDOW" "$WORK/window.png" || continue
+    if ! wrong=$(picture_wrong "$WORK/window.png" "$ww" "$wh"); then
+      wrong=""
+      break
+    fi
   done
-  s=$(colour_share "$WORK/window.png" "$((ww / 4))x$((wh / 20))+0+0" 'rgb(255,255,0)' 15%)
-  above "$s" 0.01 || fail "$size on $screen: no Tab hint at the top left (share $s)"
-  s=$(colour_share "$WORK/window.png" "$((ww / 3))x$((wh / 6))+$((ww / 3))+$((wh / 6))" 'rgb(255,255,255)' 15%)
-  above "$s" 0.05 || fail "$size on $screen: no title words near the centre (share $s)"
+  [ -z "$wrong" ] || fail "$size on $screen: $wrong"
   echo "$size on $screen: ${line}, window ${ww}x${wh} at $wx,$wy, whole title screen shown"
   game_stop
   xvfb_stop
