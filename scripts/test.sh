@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test (real-window tests start their own Xvfb).
-#   scripts/test.sh             the build in build/
-#   scripts/test.sh --sanitize  the same suite built with AddressSanitizer and
-#                               UndefinedBehaviorSanitizer in build-asan/; any
-#                               report fails the test that made it
+# Installs what is missing, builds and runs every test (real-window tests start
+# their own Xvfb): first the build in build/, then the same suite built with
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, where any
+# report fails the test that made it.
+#   scripts/test.sh             both runs
+#   scripts/test.sh --plain     only the build in build/
+#   scripts/test.sh --sanitize  only the sanitizer build
+# Tests labelled "timing" read real frame times and are left out of both runs;
+# `ctest --test-dir build -L timing` runs them on a quiet machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mode="${1:-all}"
 bash scripts/deps.sh
 export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-if [ "${1:-}" = --sanitize ]; then
+if [ "$mode" = all ] || [ "$mode" = --plain ]; then
+  bash scripts/build.sh
+  ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 -LE timing
+fi
+if [ "$mode" = all ] || [ "$mode" = --sanitize ]; then
   # GCC warns of uninitialised std::function members inside <regex> only when
   # instrumenting; the plain build keeps the warning.
   flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized"
@@ -19,10 +28,5 @@ if [ "${1:-}" = --sanitize ]; then
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
   cmake --build build-asan -j "$(nproc)"
-  # Ten starts that expect the engine test to find the uninstrumented game's
-  # full sprite budget cannot pass at the sanitizers' speed; the plain run has it.
-  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 900 -E '^realgame_enginetest_starts$'
-else
-  bash scripts/build.sh
-  ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 900 -LE timing
 fi
