@@ -53,7 +53,34 @@ point() {
   xdotool mousemove --window "$win" $(($1 * w / 1280)) $(($2 * h / 960))
 }
 shot() { [ -n "$shots" ] && import -window "$win" "$shots/$1.png" 2>/dev/null; return 0; }
+# A signature of the window's picture in the virtual box X Y W H; it changes
+# when the game draws something else there (a hover glow, a new label).
+sig() {
+  local w h
+  read -r w h < <(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+  import -window "$win" "$work/sig.png" 2>/dev/null || { echo none; return; }
+  convert "$work/sig.png" -crop "$(($3 * w / 1280))x$(($4 * h / 960))+$(($1 * w / 1280))+$(($2 * h / 960))" +repage \
+    -format '%#' info: 2>/dev/null || echo none
+}
+# changed BEFORE X Y W H: the box no longer shows the signature BEFORE.
+changed() {
+  local now
+  now=$(sig "$2" "$3" "$4" "$5")
+  [ "$now" != none ] && [ "$now" != "$1" ]
+}
+# point_over X Y BOX...: moves the pointer to X Y and waits until the game has
+# drawn the box (X Y W H) differently, its hover look. Frames can take longer
+# than any fixed pause on a loaded machine, and a click the game reads before
+# it has seen the pointer's new place lands where the pointer was.
+point_over() {
+  local x=$1 y=$2 before
+  shift 2
+  before=$(sig "$@")
+  point "$x" "$y"
+  wait_for 30 changed "$before" "$@"
+}
 loaded() { [ "$(grep -c 'Finished Loading' "$log" 2>/dev/null)" -ge "$1" ]; }
+pale_green_edge_gone() { ! pale_green_edge; }
 pale_green_edge() {
   local r g b
   read -r r g b < <(pixel 640 319)
@@ -72,21 +99,24 @@ xdotool key Tab
 wait_for 10 pale_green_edge || fail "no pale green bottom edge at 318 after Tab (pixel $(pixel 640 319))"
 shot overlay
 
-# drag the master volume's knob (track from 998 to 1098 at y 90) to 80
+# drag the master volume's knob (track from 998 to 1098 at y 90) to 80; each
+# step waits for the slider's label to show a new value
+label=$(sig 1000 110 240 24)
 point 1010 98
 xdotool mousedown 1
-sleep 0.3
+wait_for 30 changed "$label" 1000 110 240 24 || fail "the master volume's label did not change on the press"
+label=$(sig 1000 110 240 24)
 point 1078 98
-sleep 0.4
+wait_for 30 changed "$label" 1000 110 240 24 || fail "the master volume's label did not follow the drag"
 xdotool mouseup 1
 sleep 0.2
-# frame skip off: its icon at (20, 166)
-point 36 182
-sleep 0.3
+# frame skip off: its icon at (20, 166), its two-line label beside it
+point_over 36 182 20 166 32 32 || fail "the frame skip icon did not light under the pointer"
+label=$(sig 60 166 200 40)
 xdotool click 1
-sleep 0.5
+wait_for 30 changed "$label" 60 166 200 40 || fail "the frame skip label did not change on the click"
 xdotool key Tab
-sleep 1
+wait_for 30 pale_green_edge_gone || fail "the panel did not close on Tab"
 master=$(sed -n 's/^Master = \([0-9]*\).*/\1/p' "$ini")
 [ -n "$master" ] && [ "$master" -ge 75 ] && [ "$master" -le 85 ] || fail "Setup.ini has Master = '$master', not about 80"
 grep -q '^ESS' "$ini" && fail "frame skip still in Setup.ini: $(grep '^ESS' "$ini")"
@@ -94,12 +124,11 @@ grep -q '^ESS' "$ini" && fail "frame skip still in Setup.ini: $(grep '^ESS' "$in
 # the next listed size and "Apply"
 xdotool key Tab
 wait_for 10 pale_green_edge || fail "the panel did not open again"
-point 150 120
-sleep 0.3
+point_over 100 106 20 90 32 32 || fail "the resolution icon did not light under the pointer"
+label=$(sig 20 128 200 20)
 xdotool key Right
-sleep 0.5
-point 24 283
-sleep 0.3
+wait_for 30 changed "$label" 20 128 200 20 || fail "the size shown did not change on Right"
+point_over 40 288 18 278 70 24 || fail "Apply did not light under the pointer"
 xdotool click 1
 results() { [ "$(grep -c 'Engine Test Results' "$log" 2>/dev/null)" -ge 2 ]; }
 wait_for 180 results || fail "Apply ran no second engine test"
