@@ -79,6 +79,17 @@ point_over() {
   point "$x" "$y"
   wait_for 30 changed "$before" "$@"
 }
+# click_until COMMAND...: clicks until the command succeeds, waiting 10 s
+# after each of at most 5 clicks. The overlay reads the button early in a
+# frame; a press that comes in while the frame is still drawn goes to the
+# screen beneath, so on a slow machine a click can miss the panel.
+click_until() {
+  for _ in 1 2 3 4 5; do
+    xdotool click 1
+    wait_for 10 "$@" && return 0
+  done
+  return 1
+}
 loaded() { [ "$(grep -c 'Finished Loading' "$log" 2>/dev/null)" -ge "$1" ]; }
 pale_green_edge_gone() { ! pale_green_edge; }
 pale_green_edge() {
@@ -113,8 +124,7 @@ sleep 0.2
 # frame skip off: its icon at (20, 166), its two-line label beside it
 point_over 36 182 20 166 32 32 || fail "the frame skip icon did not light under the pointer"
 label=$(sig 60 166 200 40)
-xdotool click 1
-wait_for 30 changed "$label" 60 166 200 40 || fail "the frame skip label did not change on the click"
+click_until changed "$label" 60 166 200 40 || fail "the frame skip label did not change on the click"
 xdotool key Tab
 wait_for 30 pale_green_edge_gone || fail "the panel did not close on Tab"
 master=$(sed -n 's/^Master = \([0-9]*\).*/\1/p' "$ini")
@@ -129,7 +139,9 @@ label=$(sig 20 128 200 20)
 xdotool key Right
 wait_for 30 changed "$label" 20 128 200 20 || fail "the size shown did not change on Right"
 point_over 40 288 18 278 70 24 || fail "Apply did not light under the pointer"
-xdotool click 1
+# Apply logs this in the frame of the click
+applying() { [ "$(grep -c 'Applying Graphical Settings' "$log" 2>/dev/null)" -ge 2 ]; }
+click_until applying || fail "Apply did not apply the settings on a click"
 results() { [ "$(grep -c 'Engine Test Results' "$log" 2>/dev/null)" -ge 2 ]; }
 wait_for 180 results || fail "Apply ran no second engine test"
 chosen="$(sed -n 's/^Width=\([0-9]*\).*/\1/p' "$ini")x$(sed -n 's/^Height=\([0-9]*\).*/\1/p' "$ini")"
