@@ -4,6 +4,9 @@
 
 // Milliseconds since the process started.
 int MilliSecs();
+// Sleeps until MilliSecs() has counted ms more: a loop that sleeps Delay(1)
+// until some reading wakes on that reading's tick, not up to a millisecond
+// after it. The first millisecond may thus be shorter than a whole one.
 void Delay(int ms);
 // "%d %b %Y" with English month names whatever the locale, e.g. "05 Mar 2010".
 std::string CurrentDate();

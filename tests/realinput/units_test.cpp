@@ -2,16 +2,20 @@
 // typed-text decoding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <unistd.h>
 
 #include "audio_mixer.h"
 #include "platform/app.h"
 #include "platform/clock.h"
+#include "sdl_clock.h"
 #include "sdl_events.h"
 
 namespace {
@@ -228,6 +232,39 @@ TEST(Clock, CountsFromTheProcessStart) {
   Delay(0);
   Delay(-5);  // no wait, no fault
   EXPECT_LT(MilliSecs() - after, 20);
+}
+
+TEST(Clock, DelayEndsOnTheTickItCounts) {
+  using std::chrono::microseconds;
+  using std::chrono::milliseconds;
+  struct Case {
+    int atMicros, ms, endMillis;
+  };
+  const Case cases[] = {
+      {0, 1, 1},        {300, 1, 1},       {999, 1, 1},   {1000, 1, 2},
+      {41700, 1, 42},   {41700, 15, 56},   {14999, 1, 15}, {2500000, 1500, 4000},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DelayEnd(ClockStart() + microseconds(c.atMicros), c.ms), ClockStart() + milliseconds(c.endMillis))
+        << "Delay(" << c.ms << ") called " << c.atMicros << " us after the clock's start";
+}
+
+TEST(Clock, APacedWaitWakesJustAfterItsTick) {
+  // The frame service's wait: Delay(1) until the clock reads 15 more. A
+  // sleep of a whole millisecond from wherever the call falls would end
+  // anywhere in the millisecond after that tick, three calls in four later
+  // than half a millisecond, and so make every fourth frame 16 ms long.
+  std::vector<double> late;
+  for (int frame = 0; frame < 40; ++frame) {
+    const int from = MilliSecs();
+    do Delay(1);
+    while (MilliSecs() < from + 15);
+    const auto tick = ClockStart() + std::chrono::milliseconds(from + 15);
+    late.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tick).count());
+  }
+  std::sort(late.begin(), late.end());
+  EXPECT_GE(late.front(), 0.0);
+  EXPECT_LT(late[late.size() * 3 / 4], 0.5) << "ms after the tick, three waits in four";
 }
 
 }  // namespace
