@@ -213,6 +213,9 @@ int LoadScores() {
 }
 
 int SaveScores() {
+  // The file lives in the game folder; when that cannot be made current, a
+  // relative write would land somewhere else.
+  if (!GameDir.empty() && !ChangeDir(GameDir)) return 0;
   // Under the folder lock, the file is read again: records another copy of
   // the game saved since this one read it join the list before it is written.
   const int lock = LockFolder(kScoreFile);

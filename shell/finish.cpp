@@ -68,9 +68,7 @@ void DrawExitPage() {
 void Finish() {
   ShowMouse();
   SaveIni();
-  // The score file goes only into the game folder; if that cannot be made
-  // current, a relative write would land somewhere else.
-  if (!GameDir.empty() && ChangeDir(GameDir)) SaveScores();
+  SaveScores();
   Debug("Closing Up");
   Debug("");
   Debug("Bye!");

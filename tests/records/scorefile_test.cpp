@@ -79,6 +79,7 @@ class ScoreFile : public ::testing::Test {
     MyName = "Player";
   }
   void TearDown() override {
+    GameDir.clear();
     ResetRecords();
     MyName = "Player";
     ChangeDir(back_);
@@ -118,6 +119,23 @@ TEST_F(ScoreFile, WriterPutsTwoCrLfLinesPerRecordNewestFirst) {
   for (int k = 2; k <= 30; ++k) zeros += "|0";
   EXPECT_EQ(ReadRaw(), "-9|Bo b|0|999|0|0|0|0\r\n" + Bests1To30() + "\r\n" +
                            "123|Ann|5|456|1|2|3|1\r\n" + zeros + "\r\n");
+}
+
+TEST_F(ScoreFile, GoesIntoTheGameFolderOrNowhere) {
+  const std::string game = Path("217");
+  std::filesystem::create_directory(game);
+  GameDir = game + "/";
+  Highscores.AddLast(Make({77, "Cy", 0, 1, 0, 0, 0, 0, {}}));
+  SaveScores();  // from the folder above the game's
+  EXPECT_EQ(FileType(game + "/scores.dat"), FILETYPE_FILE);
+  EXPECT_EQ(FileType(Path("scores.dat")), FILETYPE_NONE);
+
+  // A game folder that is gone: nothing is written where the process stands.
+  ASSERT_TRUE(ChangeDir(dir_));
+  GameDir = Path("gone") + "/";
+  SaveScores();
+  EXPECT_EQ(FileType(Path("scores.dat")), FILETYPE_NONE);
+  EXPECT_EQ(FileType(Path("gone")), FILETYPE_NONE);
 }
 
 TEST_F(ScoreFile, EmptyListWritesEmptyFile) {
