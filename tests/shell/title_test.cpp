@@ -280,6 +280,30 @@ std::pair<int, int> InsideText(const std::string& text) {
   return {-1, -1};
 }
 
+// Steps of a walk from the title through a game to its pause menu.
+// The pointer into the start box, then the button down on it.
+void ClickStart(int frame) {
+  headless::AtFrame(frame + 35, [] { headless::MovePointer(kStartX, kStartY); });
+  headless::AtFrame(frame + 37, [] { headless::PressMouse(1); });
+}
+
+// At the frame, the start click let go and Esc tapped for the pause menu.
+void ReleaseAndTapEsc(int frame) {
+  headless::AtFrame(frame, [] {
+    headless::ReleaseMouse(1);
+    headless::PressKey(27);
+    headless::AtTime(MilliSecs() + 100, [] { headless::ReleaseKey(27); });
+  });
+}
+
+// From the frame on, Down and Space: "Quit" in the pause menu.
+void DownAndSpace(int frame) {
+  headless::AtFrame(frame, [] { headless::PressKey(KEY_DOWN); });
+  headless::AtFrame(frame + 1, [] { headless::ReleaseKey(KEY_DOWN); });
+  headless::AtFrame(frame + 3, [] { headless::PressKey(KEY_SPACE); });
+  headless::AtFrame(frame + 4, [] { headless::ReleaseKey(KEY_SPACE); });
+}
+
 // A song started on the title plays on through a game, its pause menu and
 // the name entry, since every one of their frames runs the music tick.
 TEST_F(Title, ASongPlaysOnThroughTheGamePauseAndNameEntry) {
@@ -289,8 +313,7 @@ TEST_F(Title, ASongPlaysOnThroughTheGamePauseAndNameEntry) {
   Script script;
   script.onTitle = [](int f) {
     headless::AtFrame(f + 2, [] { headless::PressKey(77); });
-    headless::AtFrame(f + 35, [] { headless::MovePointer(kStartX, kStartY); });
-    headless::AtFrame(f + 37, [] { headless::PressMouse(1); });
+    ClickStart(f);
   };
   script.everyFlip = [&](int frame) {
     const int at = QelM_SongAt * 64 + QelM_RowAt;
@@ -300,20 +323,12 @@ TEST_F(Title, ASongPlaysOnThroughTheGamePauseAndNameEntry) {
       case kTitle:
         if (InGame != 1) break;
         phase = kGame;
-        headless::AtFrame(frame + 40, [] {
-          headless::ReleaseMouse(1);
-          headless::PressKey(27);
-          headless::AtTime(MilliSecs() + 100, [] { headless::ReleaseKey(27); });
-        });
+        ReleaseAndTapEsc(frame + 40);
         break;
       case kGame:
         if (InGame != 2) break;
         phase = kPause;
-        // Down and Space quit
-        headless::AtFrame(frame + 40, [] { headless::PressKey(KEY_DOWN); });
-        headless::AtFrame(frame + 41, [] { headless::ReleaseKey(KEY_DOWN); });
-        headless::AtFrame(frame + 43, [] { headless::PressKey(KEY_SPACE); });
-        headless::AtFrame(frame + 44, [] { headless::ReleaseKey(KEY_SPACE); });
+        DownAndSpace(frame + 40);
         break;
       case kPause:
         if (!LastFrameHasText("Enter Your Name")) break;
@@ -346,20 +361,13 @@ TEST_F(Title, AfterAGameTheButtonAndEscMustBeSeenUpFirst) {
   int backAt = -1, secondStart = -1, releasedAt = -1, entryAt = -1;
   bool onTitleWhileHeld = true, heldAtRelease = false;
   Script script;
-  script.onTitle = [](int f) {
-    headless::AtFrame(f + 35, [] { headless::MovePointer(kStartX, kStartY); });
-    headless::AtFrame(f + 37, [] { headless::PressMouse(1); });
-  };
+  script.onTitle = [](int f) { ClickStart(f); };
   script.everyFlip = [&](int frame) {
     switch (phase) {
       case kTitle:
         if (InGame != 1) break;
         phase = kGame;
-        headless::AtFrame(frame + 3, [] {
-          headless::ReleaseMouse(1);
-          headless::PressKey(27);
-          headless::AtTime(MilliSecs() + 100, [] { headless::ReleaseKey(27); });
-        });
+        ReleaseAndTapEsc(frame + 3);
         break;
       case kGame:
         if (InGame != 2) break;
@@ -369,10 +377,7 @@ TEST_F(Title, AfterAGameTheButtonAndEscMustBeSeenUpFirst) {
           // on into the title; Down and Space quit
           headless::MovePointer(at.first, at.second);
           headless::AtFrame(frame + 2, [] { headless::PressMouse(1); });
-          headless::AtFrame(frame + 3, [] { headless::PressKey(KEY_DOWN); });
-          headless::AtFrame(frame + 4, [] { headless::ReleaseKey(KEY_DOWN); });
-          headless::AtFrame(frame + 6, [] { headless::PressKey(KEY_SPACE); });
-          headless::AtFrame(frame + 7, [] { headless::ReleaseKey(KEY_SPACE); });
+          DownAndSpace(frame + 3);
         }
         break;
       case kPause:
