@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -50,14 +51,32 @@ class WholeRun : public ::testing::Test {
     headless::AtFrame(frame + 35, [] { headless::MovePointer(400, 300); });
     headless::AtFrame(frame + 37, [] { headless::PressMouse(1); });
   }
-  // Esc on the title, then a key on the exit screen.
-  static void QuitSoon(int frame) {
+  // A key pressed now and let go 30 ms later.
+  static void Tap(int key) {
+    headless::PressKey(key);
+    headless::AtTime(MilliSecs() + 30, [key] { headless::ReleaseKey(key); });
+  }
+  // The way out, from the title: Esc, then a key on the exit screen.
+  void Leave(int frame) {
     headless::AtFrame(frame + 3, [] { headless::PressKey(KEY_ESCAPE); });
+    leaving_ = true;
   }
-  static void OnExitScreen() {
-    if (LastFrameHasText("Thanks for Playing")) headless::PressKey(KEY_A);
+  // Runs the game with the script's step on every flip until it calls Leave;
+  // the run must end by the way out, not by the stall guard.
+  void Run(std::function<void(int)> step) {
+    headless::OnFlip([this, step](int frame) {
+      Stalled(frame);
+      if (!leaving_) {
+        step(frame);
+      } else if (LastFrameHasText("Thanks for Playing")) {
+        headless::PressKey(KEY_A);
+      }
+    });
+    EXPECT_EQ(headless::RunProgram(tree_.Root(), GameMain), 0);
+    EXPECT_TRUE(leaving_) << "the script never reached the way out";
+    EXPECT_FALSE(gaveUp_);
   }
-  bool gaveUp_ = false;
+  bool gaveUp_ = false, leaving_ = false;
 };
 
 TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
@@ -68,11 +87,10 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
                                            << "70| Bob |0|2000|0|2|0|0\r\n1|2\r\n"
                                            << "90|Cy|0|30";
 
-  enum { Title, InGameWait, Paused, Naming, BackOnTitle, Leaving } state = Title;
+  enum { Title, InGameWait, Paused, Naming, BackOnTitle } state = Title;
   std::string nameAtTitle;
   int gameFrames = 0;
-  headless::OnFlip([&](int frame) {
-    Stalled(frame);
+  Run([&](int frame) {
     switch (state) {
       case Title:
         if (!LastFrameHasText("Click Here to Start")) return;
@@ -84,8 +102,7 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
         if (InGame != 1) return;
         if (gameFrames++ == 0) headless::ReleaseMouse(1);
         if (gameFrames == 20) {
-          headless::PressKey(KEY_ESCAPE);
-          headless::AtTime(MilliSecs() + 30, [] { headless::ReleaseKey(KEY_ESCAPE); });
+          Tap(KEY_ESCAPE);
           state = Paused;
         }
         return;
@@ -100,24 +117,16 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
         return;
       case Naming:
         if (!LastFrameHasText("Enter Your Name")) return;
-        headless::PressKey(KEY_ENTER);
-        headless::AtTime(MilliSecs() + 30, [] { headless::ReleaseKey(KEY_ENTER); });
+        Tap(KEY_ENTER);
         state = BackOnTitle;
         return;
       case BackOnTitle:
         if (InGame != 0 || !LastFrameHasText("Click Here to Start")) return;
         // the title wants Esc let go after a game before it counts again
-        QuitSoon(frame);
-        state = Leaving;
-        return;
-      case Leaving:
-        OnExitScreen();
+        Leave(frame);
         return;
     }
   });
-  EXPECT_EQ(headless::RunProgram(tree_.Root(), GameMain), 0);
-  EXPECT_EQ(state, Leaving);
-  EXPECT_FALSE(gaveUp_);
   EXPECT_EQ(nameAtTitle, "Ann");
 
   std::string file = support::ReadBytes(scores_);
@@ -145,14 +154,13 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
 }
 
 TEST_F(WholeRun, GivenUpGameIsNamedSavedAtOnceAndShownOnTheNextTitle) {
-  enum { Title, Playing, Naming, BackOnTitle, Leaving } state = Title;
+  enum { Title, Playing, Naming, BackOnTitle } state = Title;
   int gameFrames = 0, entryFrames = 0;
   struct {
     std::string listName, fileBytes;
     bool row = false, point = false;
   } next;
-  headless::OnFlip([&](int frame) {
-    Stalled(frame);
+  Run([&](int frame) {
     switch (state) {
       case Title:
         if (!LastFrameHasText("Click Here to Start")) return;
@@ -184,8 +192,7 @@ TEST_F(WholeRun, GivenUpGameIsNamedSavedAtOnceAndShownOnTheNextTitle) {
         } else if (entryFrames == 8) {
           headless::TypeText("Zoe|x");
         } else if (MyName == "Zoex") {
-          headless::PressKey(KEY_ENTER);
-          headless::AtTime(MilliSecs() + 30, [] { headless::ReleaseKey(KEY_ENTER); });
+          Tap(KEY_ENTER);
           state = BackOnTitle;
         }
         return;
@@ -199,19 +206,12 @@ TEST_F(WholeRun, GivenUpGameIsNamedSavedAtOnceAndShownOnTheNextTitle) {
         next.row = LastFrameHasText("Zoex");
         for (const auto& d : headless::LastFrameDraws())
           next.point |= d.kind == headless::DrawKind::Image && d.image == CommonIconsF && d.frame == 7;
-        QuitSoon(frame);
-        state = Leaving;
-        return;
-      case Leaving:
-        OnExitScreen();
+        Leave(frame);
         return;
       default:
         return;
     }
   });
-  EXPECT_EQ(headless::RunProgram(tree_.Root(), GameMain), 0);
-  EXPECT_EQ(state, Leaving);
-  EXPECT_FALSE(gaveUp_);
   EXPECT_EQ(next.listName, "Zoex");
   EXPECT_TRUE(next.row) << "no top-table row for the new game";
   EXPECT_TRUE(next.point) << "no graph point for the new game";
