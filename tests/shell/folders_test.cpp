@@ -19,6 +19,14 @@ std::set<std::string> Entries(const std::string& dir) {
   return names;
 }
 
+const std::set<std::string> kWrittenInFiles = {"Debug.txt", "Setup.ini",
+                                               "Vorrel Skorp (Screenshot_05 Mar 2010_210745).png"};
+
+std::set<std::string> With(std::set<std::string> a, const std::set<std::string>& b) {
+  a.insert(b.begin(), b.end());
+  return a;
+}
+
 class Folders : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -38,37 +46,29 @@ class Folders : public ::testing::Test {
     EXPECT_EQ(RunScripted(tree, script), 0);
     EXPECT_GE(script.exitFrame, 0);
   }
+  // Run, and nothing new but the settings, the log and the screenshot in
+  // Files, nothing beside it and nothing in Common.
+  void RunWritingOnlyInFiles() {
+    const auto common = Entries(tree.Files() + "Common");
+    const auto files = Entries(tree.Files());
+    Run();
+    EXPECT_EQ(Entries(tree.Root()), (std::set<std::string>{"Files"}));
+    EXPECT_EQ(Entries(tree.Files()), With(files, kWrittenInFiles));
+    EXPECT_EQ(Entries(tree.Files() + "Common"), common);
+  }
   TempTree tree;
 };
 
-const std::set<std::string> kWrittenInFiles = {"Debug.txt", "Setup.ini",
-                                               "Vorrel Skorp (Screenshot_05 Mar 2010_210745).png"};
-
-std::set<std::string> With(std::set<std::string> a, const std::set<std::string>& b) {
-  a.insert(b.begin(), b.end());
-  return a;
-}
-
 TEST_F(Folders, AllPresentEverythingWhereItBelongs) {
-  const auto common = Entries(tree.Files() + "Common");
-  const auto files = Entries(tree.Files());
-  Run();
-  EXPECT_EQ(Entries(tree.Root()), (std::set<std::string>{"Files"}));
-  EXPECT_EQ(Entries(tree.Files()), With(files, kWrittenInFiles));
-  EXPECT_EQ(Entries(tree.Files() + "Common"), common);
+  RunWritingOnlyInFiles();
   EXPECT_TRUE(Exists(tree.Game() + "scores.dat"));
   EXPECT_FALSE(Exists(tree.Game() + "crash.dat"));
 }
 
 TEST_F(Folders, MissingGameFolder) {
   fs::remove_all(tree.Game());
-  const auto common = Entries(tree.Files() + "Common");
-  const auto files = Entries(tree.Files());
-  Run();
-  EXPECT_EQ(Entries(tree.Root()), (std::set<std::string>{"Files"}));
   // the settings and the log still have their folder; scores and marker have none
-  EXPECT_EQ(Entries(tree.Files()), With(files, kWrittenInFiles));
-  EXPECT_EQ(Entries(tree.Files() + "Common"), common);
+  RunWritingOnlyInFiles();
 }
 
 TEST_F(Folders, MissingFilesFolder) {
