@@ -87,19 +87,63 @@ game_stop() {
 }
 
 # realgame_begin EXE FILES TOOL...: the opening of a real-game script. Defines
-# fail, checks the executable, the Files tree and the tools, makes the
-# scratch folder WORK and ends the game and Xvfb and removes WORK on exit.
+# fail, checks the executable, the Files tree and the tools, sets EXE and
+# FILES, makes the scratch folder WORK and, on exit, runs realgame_end.
 realgame_begin() {
   fail() { echo "FAIL: $*" >&2; exit 1; }
   [ -x "$1" ] || fail "no executable $1"
   [ -d "$2" ] || fail "no Files tree $2"
+  EXE=$1
+  FILES=$2
   shift 2
   for _tool in "$@"; do
     command -v "$_tool" >/dev/null || fail "$_tool not installed"
   done
   WORK=$(mktemp -d /tmp/realgame.XXXXXX)
   GAME_PID=""
-  trap 'game_stop; xvfb_stop; wait 2>/dev/null; rm -rf "$WORK"' EXIT
+  trap realgame_end EXIT
+}
+
+# realgame_end: ends the game and Xvfb and removes WORK (kept, and named,
+# when KEEP_REALGAME=1). A script with more to do on exit traps that and
+# then calls this.
+realgame_end() {
+  game_stop
+  xvfb_stop
+  wait 2>/dev/null
+  if [ "${KEEP_REALGAME:-0}" = 1 ]; then echo "kept $WORK"; else rm -rf "$WORK"; fi
+}
+
+# realgame_open DIR [SETUP]: starts Xvfb and game_start's fresh copy of EXE
+# and FILES in DIR (made when missing), with SETUP as its "Setup.ini" when
+# given. Fails the script when either does not come up.
+realgame_open() {
+  xvfb_start || fail "Xvfb did not start"
+  mkdir -p "$1"
+  game_start "$EXE" "$FILES" "$1" "${2:-}" ||
+    fail "the game opened no window: $(cat "$1/game.log" 2>/dev/null)"
+  _game_dir=$1
+}
+
+# realgame_title FILE: title_wait for the game of realgame_open, grabbing
+# into FILE; fails the script when the title never shows.
+realgame_title() {
+  title_wait "$GAME_WINDOW" "$1" || fail "the title screen never showed: $(cat "$_game_dir/game.log")"
+}
+
+# exit_wait PID: after the key on the exit screen, waits up to 10 s for the
+# game PID to end (GAME_PID is cleared when it is that one). Fails the script
+# when the game runs on or ends with a status other than 0.
+exit_wait() {
+  for _ in $(seq 1 100); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$1" 2>/dev/null && fail "the game did not end after a key on the exit screen"
+  wait "$1"
+  _status=$?
+  [ "$1" = "${GAME_PID:-}" ] && GAME_PID=""
+  [ "$_status" = 0 ] || fail "exit status $_status"
 }
 
 # Pictures of the game's window, for the scripts that play it.

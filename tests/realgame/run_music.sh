@@ -3,12 +3,10 @@
 # The real game on SDL's disk audio driver: M on the title screen starts
 # "QelPlat", N then "Dorvo"; music_signal checks what was written.
 set -u
-exe="$1"
-files="$2"
 signal="$3"
 
 . "$(dirname "$0")/../xvfb.sh"
-realgame_begin "$exe" "$files" Xvfb xdotool import convert identify
+realgame_begin "$1" "$2" Xvfb xdotool import convert identify
 work=$WORK
 
 # The mixer with SDL's shorter buffer, written to a file as it plays.
@@ -16,12 +14,9 @@ printf 'AudioDriver = FreeAudio SDL\r\n' >"$work/setup.ini"
 export GAME_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 size() { stat -c %s "$work/audio.raw" 2>/dev/null || echo 0; }
 
-xvfb_start || fail "Xvfb did not start"
-mkdir "$work/game"
-game_start "$exe" "$files" "$work/game" "$work/setup.ini" ||
-  fail "the game opened no window: $(cat "$work/game/game.log" 2>/dev/null)"
+realgame_open "$work/game" "$work/setup.ini"
 xdotool mousemove 0 0
-title_wait "$GAME_WINDOW" "$work/probe.png" || fail "the title screen never showed: $(cat "$work/game/game.log")"
+realgame_title "$work/probe.png"
 sleep 2  # past the start-up jingle
 xdotool windowfocus --sync "$GAME_WINDOW" 2>/dev/null || xdotool windowfocus "$GAME_WINDOW"
 

@@ -193,14 +193,7 @@ finish_exit_screen() {
   xdotool mousemove --window "$exitwin" 100 100
   xdotool windowfocus "$exitwin" 2>/dev/null
   xdotool key --delay 120 space
-  for _ in $(seq 1 100); do
-    kill -0 "$PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$PID" 2>/dev/null && fail "the game did not end after a key on the exit screen"
-  wait "$PID"
-  local status=$?
-  [ "$status" = 0 ] || fail "exit status $status"
+  exit_wait "$PID"
 }
 
 same() { cmp -s "$1" "$2" || fail "$3 changed: $(od -c "$1" | head -n 5)"; }

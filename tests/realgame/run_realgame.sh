@@ -2,34 +2,17 @@
 # Usage: run_realgame.sh <vorrelskorp executable> <Files tree of the build>
 # Runs a copy of the game in a temporary folder on a private Xvfb display.
 set -u
-exe="$1"
-files="$2"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-[ -x "$exe" ] || fail "no executable $exe"
-[ -d "$files" ] || fail "no Files tree $files"
-for tool in Xvfb xdotool import convert identify; do
-  command -v "$tool" >/dev/null || fail "$tool not installed"
-done
 
 . "$(dirname "$0")/../xvfb.sh"
-work=$(mktemp -d /tmp/realgame.XXXXXX)
-GAME_PID=""
-cleanup() {
-  game_stop
-  xvfb_stop
-  wait 2>/dev/null
-  if [ "${KEEP_REALGAME:-0}" = 1 ]; then echo "kept $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
+realgame_begin "$1" "$2" Xvfb xdotool import convert identify
+work=$WORK
 
-xvfb_start || fail "Xvfb did not start"
-game_start "$exe" "$files" "$work" || fail "the game opened no window: $(cat "$work/game.log")"
+realgame_open "$work"
 window=$GAME_WINDOW
 # Keep the pointer off the start prompt, which turns white under it.
 xdotool mousemove 0 0
 
-title_wait "$window" "$work/probe.png" || fail "the title screen never showed: $(cat "$work/game.log")"
+realgame_title "$work/probe.png"
 sleep 1  # let the slide-in settle
 
 read -r win_w win_h < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
@@ -72,15 +55,7 @@ done
 xdotool windowfocus --sync "$exitwin" 2>/dev/null || xdotool windowfocus "$exitwin"
 xdotool key --delay 120 space
 
-for _ in $(seq 1 100); do
-  kill -0 "$GAME_PID" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end after a key on the exit screen"
-wait "$GAME_PID"
-status=$?
-GAME_PID=""
-[ "$status" = 0 ] || fail "exit status $status"
+exit_wait "$GAME_PID"
 
 [ -f "$work/Files/Setup.ini" ] || fail "no Setup.ini written"
 grep -q '^\[Graphics\]' "$work/Files/Setup.ini" || fail "Setup.ini lacks [Graphics]"

@@ -4,37 +4,19 @@
 # "Click Here to Start", shots dragged from the corner shooters, then a
 # screenshot that must show holes, balls with their trails and the heads-up line.
 set -u
-exe="$1"
-files="$2"
 keep="${3:-}"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-[ -x "$exe" ] || fail "no executable $exe"
-[ -d "$files" ] || fail "no Files tree $files"
-for tool in Xvfb xdotool xdpyinfo xwininfo import convert identify compare; do
-  command -v "$tool" >/dev/null || fail "$tool not installed"
-done
-
 . "$(dirname "$0")/../xvfb.sh"
-work=$(mktemp -d /tmp/realplay.XXXXXX)
-GAME_PID=""
-cleanup() {
-  game_stop
-  xvfb_stop
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+realgame_begin "$1" "$2" Xvfb xdotool xdpyinfo xwininfo import convert identify compare
+work=$WORK
 
-xvfb_start || fail "Xvfb did not start"
-game_start "$exe" "$files" "$work" || fail "the game opened no window: $(cat "$work/game.log")"
+realgame_open "$work"
 window=$GAME_WINDOW
 
 grab() { import -window "$window" "$1" 2>/dev/null; }
 share() { colour_share "$@"; }
 
-title_wait "$window" "$work/probe.png" ||
-  fail "the title screen never showed: $(cat "$work/game.log")"
+realgame_title "$work/probe.png"
 sleep 1.5  # the prompt slides in
 ww=$WIN_W wh=$WIN_H
 # virtual 1280 x 960 (4:3) onto the window

@@ -4,15 +4,13 @@
 # R held, type a name on the entry screen, look at the score panel, kill the
 # game on the title screen and start it again.
 set -u
-exe="$1"
-files="$2"
 keep="${3:-}"
 
 . "$(dirname "$0")/../xvfb.sh"
-realgame_begin "$exe" "$files" Xvfb xdotool import convert identify
+realgame_begin "$1" "$2" Xvfb xdotool import convert identify
 work=$WORK
 keep_pictures() { [ -n "$keep" ] && cp "$work"/*.png "$keep"/ 2>/dev/null; }
-trap 'keep_pictures; game_stop; xvfb_stop; wait 2>/dev/null; rm -rf "$WORK"' EXIT
+trap 'keep_pictures; realgame_end' EXIT
 
 grab() { import -window "$window" "$1" 2>/dev/null; }
 share() { colour_share "$@"; }
@@ -22,11 +20,10 @@ vy() { echo $(( $1 * WIN_H / 960 )); }
 # a crop of virtual w x h at virtual x, y
 vcrop() { echo "$(vx "$3")x$(vy "$4")+$(vx "$1")+$(vy "$2")"; }
 
-xvfb_start || fail "Xvfb did not start"
-game_start "$exe" "$files" "$work" || fail "the game opened no window: $(cat "$work/game.log")"
+realgame_open "$work"
 window=$GAME_WINDOW
 xdotool mousemove 0 0
-title_wait "$window" "$work/probe.png" || fail "the title screen never showed: $(cat "$work/game.log")"
+realgame_title "$work/probe.png"
 sleep 1.5  # the prompt slides in
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 start_click "$window" "$work/field.png" || fail "still on the title screen after clicking its prompt"

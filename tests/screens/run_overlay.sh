@@ -6,21 +6,15 @@
 # Space quit a game, which leaves a record with the quit flag. With a third
 # argument, screenshots of the overlay and the pause menu are kept there.
 set -u
-exe="$1"
-files="$2"
 shots="${3:-}"
 
 . "$(dirname "$0")/../xvfb.sh"
-realgame_begin "$exe" "$files" Xvfb xdotool import convert xwininfo
+realgame_begin "$1" "$2" Xvfb xdotool import convert xwininfo
 work=$WORK
-
-xvfb_start || fail "Xvfb did not start"
 
 # the engine test's slow-machine fallback leaves this line
 printf '[Graphics]\r\nWidth=800\r\nHeight=600\r\nESS=1 ; This is a slow system\r\n' >"$work/setup.ini"
-mkdir "$work/game"
-game_start "$exe" "$files" "$work/game" "$work/setup.ini" ||
-  fail "the game opened no window: $(cat "$work/game/game.log" 2>/dev/null)"
+realgame_open "$work/game" "$work/setup.ini"
 ini="$work/game/Files/Setup.ini"
 log="$work/game/Files/Debug.txt"
 win=$GAME_WINDOW
