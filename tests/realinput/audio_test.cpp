@@ -11,16 +11,6 @@
 
 namespace {
 
-// Milliseconds until pred held, or -1 when it did not within limit.
-int MsUntil(const std::function<bool()>& pred, int limit) {
-  Uint64 start = SDL_GetTicks64();
-  while (SDL_GetTicks64() - start < static_cast<Uint64>(limit)) {
-    if (pred()) return static_cast<int>(SDL_GetTicks64() - start);
-    SDL_Delay(2);
-  }
-  return -1;
-}
-
 class MixerDriver : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(SetAudioDriver("FreeAudio SDL")); }

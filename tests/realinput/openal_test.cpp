@@ -11,15 +11,6 @@
 
 namespace {
 
-int MsUntil(const std::function<bool()>& pred, int limit) {
-  Uint64 start = SDL_GetTicks64();
-  while (SDL_GetTicks64() - start < static_cast<Uint64>(limit)) {
-    if (pred()) return static_cast<int>(SDL_GetTicks64() - start);
-    SDL_Delay(2);
-  }
-  return -1;
-}
-
 std::vector<std::string> OpenALNames() {
   std::vector<std::string> out;
   for (const std::string& n : AudioDrivers())

@@ -1,5 +1,7 @@
 #include "wav_fixture.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,4 +38,13 @@ std::string WriteJunkFile(const std::string& name) {
   std::string path = TempAudioDir() + name;
   std::ofstream(path, std::ios::binary) << "this is not a sound";
   return path;
+}
+
+int MsUntil(const std::function<bool()>& pred, int limit) {
+  Uint64 start = SDL_GetTicks64();
+  while (SDL_GetTicks64() - start < static_cast<Uint64>(limit)) {
+    if (pred()) return static_cast<int>(SDL_GetTicks64() - start);
+    SDL_Delay(2);
+  }
+  return -1;
 }

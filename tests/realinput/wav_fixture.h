@@ -1,5 +1,6 @@
-// Small WAV files written by the audio tests themselves.
+// What the audio tests share: small WAV files they write themselves, and a wait.
 #pragma once
+#include <functional>
 #include <string>
 
 // A temporary folder removed at exit, with a trailing '/'.
@@ -8,3 +9,5 @@ std::string TempAudioDir();
 std::string WriteToneWAV(const std::string& name, int milliseconds);
 // A file that is no WAV at all.
 std::string WriteJunkFile(const std::string& name);
+// Milliseconds until pred held, or -1 when it did not within limit.
+int MsUntil(const std::function<bool()>& pred, int limit);
