@@ -102,7 +102,7 @@ int fps(int rate, int spare, int showPointer) {
   SetImageFont(Font[3]);
   DrawComments();
 
-  if (Options[OPT_FRAME_SKIP] == 0 || (Options[OPT_FRAME_SKIP] == 1 && SkipDraw == 0)) Flip(0);
+  if (DrawnFrame()) Flip(0);
 
   Frametook = ElapsedMillisecs(LastFrame);
   if (Frametook > 0) frameavg = (1000 / Frametook + frameavg * 2) / 3;

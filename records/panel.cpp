@@ -83,7 +83,6 @@ int GraphHeight(std::int64_t score, std::int64_t top) {
 
 }  // namespace
 
-
 int Graph(int slide, int mode, int level, int flags) {
   const int W = VScrw, H = VScrh;
   // Wider than int: an odd slide or scroll must not overflow the positions.

@@ -112,9 +112,10 @@ struct BlockButton {
 };
 // Inverted T of directions, diamond of the four action controls.
 const BlockButton kBlock[8] = {
-    {0, 50, 0, 80, 255, 80},     {3, 0, 50, 80, 255, 80},    {5, 100, 50, 80, 255, 80},
-    {8, 50, 50, 80, 255, 80},    {13, 190, 0, 255, 255, 80}, {12, 155, 30, 80, 80, 255},
-    {11, 225, 30, 255, 80, 80},  {10, 190, 60, 80, 255, 80},
+    {CONTROL_UP, 50, 0, 80, 255, 80},         {CONTROL_LEFT, 0, 50, 80, 255, 80},
+    {CONTROL_RIGHT, 100, 50, 80, 255, 80},    {CONTROL_DOWN, 50, 50, 80, 255, 80},
+    {CONTROL_BUTTON4, 190, 0, 255, 255, 80},  {CONTROL_BUTTON3, 155, 30, 80, 80, 255},
+    {CONTROL_BUTTON2, 225, 30, 255, 80, 80},  {CONTROL_BUTTON1, 190, 60, 80, 255, 80},
 };
 
 void ControlBlocks() {

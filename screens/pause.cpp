@@ -93,9 +93,9 @@ struct Menu {
     DrawRect(0.1f * static_cast<float>(VScrw), 0.375f * static_cast<float>(VScrh),
              static_cast<float>(VScrw / 6), static_cast<float>(VScrh / 4));
 
-    const bool up = AnyPlayer(0) || KeyDown(KEY_UP);
-    const bool down = AnyPlayer(8) || KeyDown(KEY_DOWN);
-    const bool pick = AnyPlayer(10) || AnyPlayer(11) || KeyDown(KEY_SPACE);
+    const bool up = AnyPlayer(CONTROL_UP) || KeyDown(KEY_UP);
+    const bool down = AnyPlayer(CONTROL_DOWN) || KeyDown(KEY_DOWN);
+    const bool pick = AnyPlayer(CONTROL_BUTTON1) || AnyPlayer(CONTROL_BUTTON2) || KeyDown(KEY_SPACE);
     if (up && !latch) {
       --selection;
       latch = true;

@@ -59,11 +59,11 @@ int OptionSlider(int value, int x, int y, const std::string& label) {
   const int s = value;
   SetCol(80, 255, 80);
   SetSize(3.1f, 1.5f);
-  drawimg(CommonIcons, x - 2, y, 21, 1);
-  drawimg(CommonIcons, x + 48, y, 22, 1);
+  drawimg(CommonIcons, x - 2, y, 21, BUDGET_SPRITES);
+  drawimg(CommonIcons, x + 48, y, 22, BUDGET_SPRITES);
   SetCol(255, 80, 80);
   SetSize(1, 1.5f);
-  drawimg(CommonIcons, Offset(x, static_cast<std::int64_t>(s) - 9), y, 23, 1);
+  drawimg(CommonIcons, Offset(x, static_cast<std::int64_t>(s) - 9), y, 23, BUDGET_SPRITES);
   SetCol(80, 180, 255);
   if (Mousein(x - 2, y - 4, 100, 24) == 1 && MouseDown(1)) value = mx - (x - 2);
   SetSize(1, 1);
@@ -127,7 +127,7 @@ int OptionButton(int opt, int x, int y, int icon, std::string t0, std::string t1
   SetSize(2, 2);
   const int frame = SheetFrame(icon, v);
   if (!over) {
-    if (frame >= 0) drawimg(CommonIcons, x, top, frame, 1);
+    if (frame >= 0) drawimg(CommonIcons, x, top, frame, BUDGET_SPRITES);
     return 0;
   }
   if (frame >= 0) GlowImage(CommonIcons, x, top, frame, CommonIconsF, 1.1f, 0.8f);
