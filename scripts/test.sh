@@ -11,6 +11,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-all}"
+case "$mode" in
+  all | --plain | --sanitize) ;;
+  *)
+    echo "usage: scripts/test.sh [--plain | --sanitize]" >&2
+    exit 2
+    ;;
+esac
 bash scripts/deps.sh
 export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 if [ "$mode" = all ] || [ "$mode" = --plain ]; then

@@ -146,6 +146,22 @@ exit_wait() {
   [ "$_status" = 0 ] || fail "exit status $_status"
 }
 
+# exit_screen_wait PID TRIES: sets EXITWIN to the game's 640 x 480 exit screen
+# once it shows, looking every 0.2 s; 1 when it does not, or the game ends first.
+exit_screen_wait() {
+  EXITWIN=""
+  for _ in $(seq 1 "$2"); do
+    kill -0 "$1" 2>/dev/null || return 1
+    for id in $(xdotool search --onlyvisible --name "Vorrel Skorp" 2>/dev/null); do
+      [ "$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" = 640x480 ] &&
+        EXITWIN=$id
+    done
+    [ -n "$EXITWIN" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 # Pictures of the game's window, for the scripts that play it.
 # colour_share FILE CROP COLOUR [FUZZ]: the share (0 to 1) of the pixels of
 # the crop WxH+X+Y within FUZZ (12% by default) of the colour.

@@ -44,10 +44,12 @@ for run in $(seq 1 "$starts"); do
   [ "$done_test" = 1 ] || fail "start $run: the engine test did not finish within a minute"
   # A close request takes the game through its exit screen, which saves the settings.
   kill -TERM "$GAME_PID"
+  saved=0
   for _ in $(seq 1 300); do
-    grep -q 'Play again, soon!!' "$log" && break
+    grep -q 'Play again, soon!!' "$log" && saved=1 && break
     sleep 0.1
   done
+  [ "$saved" = 1 ] || fail "start $run: no way out logged within 30 s of the close request"
   game_stop
   sprites=$(grep -a 'Main sprites : ' "$log" | tr -d '\r' | sed 's/.*Main sprites : //')
   steps_note="load $load at the start"

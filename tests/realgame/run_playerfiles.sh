@@ -174,24 +174,15 @@ quit_copy() {
 }
 # exit_window TRIES: sets EXITWIN to the 640 x 480 exit screen once it shows.
 exit_window() {
-  EXITWIN=""
-  for _ in $(seq 1 "$1"); do
-    kill -0 "$PID" 2>/dev/null || fail "the game ended without its exit screen: $(cat "$work"/game-*.log)"
-    for id in $(xdotool search --onlyvisible --name "Vorrel Skorp" 2>/dev/null); do
-      geom=$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-      [ "$geom" = 640x480 ] && EXITWIN=$id
-    done
-    [ -n "$EXITWIN" ] && return 0
-    sleep 0.2
-  done
+  exit_screen_wait "$PID" "$1" && return 0
+  kill -0 "$PID" 2>/dev/null || fail "the game ended without its exit screen: $(cat "$work"/game-*.log)"
   return 1
 }
 finish_exit_screen() {
   exit_window 100 || fail "no exit screen"
-  local exitwin=$EXITWIN
   sleep 0.5
-  xdotool mousemove --window "$exitwin" 100 100
-  xdotool windowfocus "$exitwin" 2>/dev/null
+  xdotool mousemove --window "$EXITWIN" 100 100
+  xdotool windowfocus "$EXITWIN" 2>/dev/null
   xdotool key --delay 120 space
   exit_wait "$PID"
 }

@@ -42,17 +42,8 @@ esac
 xdotool key --delay 120 Escape
 sleep 2
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended without waiting on the exit screen"
-exitwin=""
-for _ in $(seq 1 50); do
-  for id in $(xdotool search --onlyvisible --name "Vorrel Skorp" 2>/dev/null); do
-    geom=$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-    [ "$geom" = 640x480 ] && exitwin=$id
-  done
-  [ -n "$exitwin" ] && break
-  sleep 0.1
-done
-[ -n "$exitwin" ] || fail "no 640x480 exit screen window"
-xdotool windowfocus --sync "$exitwin" 2>/dev/null || xdotool windowfocus "$exitwin"
+exit_screen_wait "$GAME_PID" 25 || fail "no 640x480 exit screen window"
+xdotool windowfocus --sync "$EXITWIN" 2>/dev/null || xdotool windowfocus "$EXITWIN"
 xdotool key --delay 120 space
 
 exit_wait "$GAME_PID"

@@ -171,17 +171,11 @@ xdotool key Return
 sleep 2
 xdotool key Escape
 sleep 2
-exitwin=""
-for id in $(xdotool search --onlyvisible --name "Vorrel Skorp" 2>/dev/null); do
-  [ "$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" = 640x480 ] && exitwin=$id
-done
-[ -n "$exitwin" ] || fail "no exit screen after Esc on the title"
-xdotool mousemove --window "$exitwin" 100 100
+exit_screen_wait "$GAME_PID" 25 || fail "no exit screen after Esc on the title"
+xdotool mousemove --window "$EXITWIN" 100 100
 sleep 0.3
 xdotool key space
-for _ in $(seq 1 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end on the exit screen"
-GAME_PID=""
+exit_wait "$GAME_PID"
 scores="$work/game/Files/217/scores.dat"
 [ -f "$scores" ] || fail "no scores.dat written"
 head -n 1 "$scores" | tr -d '\r' | awk -F'|' '{ exit !($8 == 1) }' || fail "the record lacks the quit flag: $(head -n 1 "$scores")"
