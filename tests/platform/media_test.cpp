@@ -36,12 +36,13 @@ class MediaTest : public ::testing::Test {
   void Put(const std::string& n, const std::string& bytes) const {
     std::ofstream(dir / n, std::ios::binary) << bytes;
   }
-  std::string Get(const std::string& n) const {
-    std::ifstream in(dir / n, std::ios::binary);
+  static std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
   }
+  std::string Get(const std::string& n) const { return ReadAll(dir / n); }
 };
 
 // Writes a PNG of another colour type straight through libpng.
@@ -298,8 +299,7 @@ TEST_F(MediaTest, BadFontFilesGiveNoFace) {
     EXPECT_EQ(LoadFontFace(kFontFile, 0, true), nullptr);
     EXPECT_EQ(LoadFontFace(kFontFile, -4, true), nullptr);
     // a truncated copy of a real font
-    std::ifstream in(kFontFile, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadAll(kFontFile);
     Put("cut.ttf", bytes.substr(0, bytes.size() / 3));
     auto cut = LoadFontFace(P("cut.ttf"), 16, true);  // may load partly; must not crash
     if (cut) {
@@ -324,8 +324,7 @@ TEST_F(MediaTest, FontsThatCannotDrawPrintableAsciiAreRefused) {
   for (const char* font : fonts) {
     if (!fs::exists(font)) continue;
     ++tried;
-    std::ifstream in(font, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadAll(font);
     for (const Cut& c : cuts) {
       SCOPED_TRACE(std::string(font) + " cut to " + std::to_string(c.num) + "/" + std::to_string(c.den));
       Put("cut.ttf", bytes.substr(0, bytes.size() * c.num / c.den));
@@ -346,8 +345,7 @@ TEST_F(MediaTest, FontsThatCannotDrawPrintableAsciiAreRefused) {
 
   // the game's font call then gives handle 0, which draws with the built-in font
   if (fs::exists(fonts[0])) {
-    std::ifstream in(fonts[0], std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadAll(fonts[0]);
     Put("half.ttf", bytes.substr(0, bytes.size() / 2));
     const int handle = LoadImageFont(P("half.ttf"), 24, SMOOTHFONT);
     EXPECT_EQ(handle, 0);

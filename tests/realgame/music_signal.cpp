@@ -1,7 +1,8 @@
 // music_signal FILE A B C: checks what SDL's disk audio driver wrote (float
 // stereo at 44100 Hz) between byte offsets A and B (after a song key) and B
-// and C (after another): both sound from about a quarter of a second after
-// their key, their onsets recur on the 62 ms row grid, and they differ.
+// and C (after another): both sound, the first from about a quarter of a
+// second after its key, their onsets recur on the 62 ms row grid, and they
+// differ.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

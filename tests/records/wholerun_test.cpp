@@ -23,6 +23,7 @@
 #include "support/frames.h"
 #include "support/state.h"
 #include "support/tree.h"
+#include "support/walk.h"
 
 namespace fs = std::filesystem;
 
@@ -45,11 +46,6 @@ class WholeRun : public ::testing::Test {
       headless::RequestClose();
     }
     return gaveUp_;
-  }
-  // On the title: a press on the start prompt once it has slid in.
-  static void ClickStart(int frame) {
-    headless::AtFrame(frame + 35, [] { headless::MovePointer(400, 300); });
-    headless::AtFrame(frame + 37, [] { headless::PressMouse(1); });
   }
   // A key pressed now and let go 30 ms later.
   static void Tap(int key) {
@@ -95,7 +91,7 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
       case Title:
         if (!LastFrameHasText("Click Here to Start")) return;
         nameAtTitle = MyName;
-        ClickStart(frame);
+        support::ClickStart(frame);
         state = InGameWait;
         return;
       case InGameWait:
@@ -109,10 +105,7 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
       case Paused:
         if (!LastFrameHasText("Continue")) return;
         // Down to "Quit", Space takes it
-        headless::AtFrame(frame + 2, [] { headless::PressKey(KEY_DOWN); });
-        headless::AtFrame(frame + 3, [] { headless::ReleaseKey(KEY_DOWN); });
-        headless::AtFrame(frame + 5, [] { headless::PressKey(KEY_SPACE); });
-        headless::AtFrame(frame + 6, [] { headless::ReleaseKey(KEY_SPACE); });
+        support::DownAndSpace(frame + 2);
         state = Naming;
         return;
       case Naming:
@@ -164,7 +157,7 @@ TEST_F(WholeRun, GivenUpGameIsNamedSavedAtOnceAndShownOnTheNextTitle) {
     switch (state) {
       case Title:
         if (!LastFrameHasText("Click Here to Start")) return;
-        ClickStart(frame);
+        support::ClickStart(frame);
         state = Playing;
         return;
       case Playing:

@@ -7,13 +7,17 @@
 #include "platform/input.h"
 #include "shell/shell.h"
 #include "shell_fixture.h"
+#include "support/walk.h"
 
 using namespace shelltest;
 
 namespace {
 
 // 800 x 600 window, 1280 x 960 virtual: virtual = real x 1.6.
-constexpr int kStartX = 400, kStartY = 300;  // centre of the start box
+using support::ClickStart;
+using support::DownAndSpace;
+using support::kStartX;
+using support::kStartY;
 constexpr int kMoreX = 400, kMoreY = 500;    // inside the "More" box at rest
 
 bool HasRect(float x, float y, float w, float h) {
@@ -280,13 +284,8 @@ std::pair<int, int> InsideText(const std::string& text) {
   return {-1, -1};
 }
 
-// Steps of a walk from the title through a game to its pause menu.
-// The pointer into the start box, then the button down on it.
-void ClickStart(int frame) {
-  headless::AtFrame(frame + 35, [] { headless::MovePointer(kStartX, kStartY); });
-  headless::AtFrame(frame + 37, [] { headless::PressMouse(1); });
-}
-
+// Steps of a walk from the title through a game to its pause menu
+// (ClickStart and DownAndSpace: support/walk.h).
 // At the frame, the start click let go and Esc tapped for the pause menu.
 void ReleaseAndTapEsc(int frame) {
   headless::AtFrame(frame, [] {
@@ -296,13 +295,6 @@ void ReleaseAndTapEsc(int frame) {
   });
 }
 
-// From the frame on, Down and Space: "Quit" in the pause menu.
-void DownAndSpace(int frame) {
-  headless::AtFrame(frame, [] { headless::PressKey(KEY_DOWN); });
-  headless::AtFrame(frame + 1, [] { headless::ReleaseKey(KEY_DOWN); });
-  headless::AtFrame(frame + 3, [] { headless::PressKey(KEY_SPACE); });
-  headless::AtFrame(frame + 4, [] { headless::ReleaseKey(KEY_SPACE); });
-}
 
 // A song started on the title plays on through a game, its pause menu and
 // the name entry, since every one of their frames runs the music tick.
