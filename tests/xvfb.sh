@@ -52,27 +52,33 @@ game_start() {
   export SDL_AUDIODRIVER ALSOFT_DRIVERS
   (cd "$3" && exec ./vorrelskorp) >"$3/game.log" 2>&1 &
   GAME_PID=$!
+  game_window_wait "$GAME_PID" "$3/game.log"
+}
+
+# game_window_wait PID LOG: sets GAME_WINDOW to the window of the game PID on
+# $DISPLAY. 1 when the game ends first, or shows none within 90 s; in that
+# case LOG gets where things stand, for the failure report.
+game_window_wait() {
   GAME_WINDOW=""
   # The window normally shows within a second; the bound is in seconds of the
   # clock, however slowly a loaded machine runs the polls.
   _until=$(($(date +%s) + 90))
   while [ "$(date +%s)" -lt "$_until" ]; do
-    GAME_WINDOW=$(xdotool search --all --pid "$GAME_PID" --name "Vorrel Skorp" 2>/dev/null | head -n 1)
+    GAME_WINDOW=$(xdotool search --all --pid "$1" --name "Vorrel Skorp" 2>/dev/null | head -n 1)
     [ -n "$GAME_WINDOW" ] && return 0
-    kill -0 "$GAME_PID" 2>/dev/null || return 1
+    kill -0 "$1" 2>/dev/null || return 1
     sleep 0.1
   done
-  # Still running without a window: say where it stands, for the failure report.
   {
     if kill -0 "${XVFB_PID:-0}" 2>/dev/null; then _alive=running; else _alive=gone; fi
-    echo "no window after 90 s; Xvfb $XVFB_PID of $DISPLAY is $_alive; the game's sockets:"
-    ss -xp 2>/dev/null | grep "pid=$GAME_PID," | head -n 5
+    echo "no window after 90 s; Xvfb ${XVFB_PID:-} of $DISPLAY is $_alive; the game's sockets:"
+    ss -xp 2>/dev/null | grep "pid=$1," | head -n 5
     echo "the windows of $DISPLAY:"
     xwininfo -root -tree 2>&1 | head -n 20
     if command -v gdb >/dev/null; then
-      gdb -p "$GAME_PID" -batch -ex "thread apply all bt 12" 2>&1 | grep -E '^(Thread|#)'
+      gdb -p "$1" -batch -ex "thread apply all bt 12" 2>&1 | grep -E '^(Thread|#)'
     fi
-  } >>"$3/game.log" 2>&1
+  } >>"$2" 2>&1
   return 1
 }
 

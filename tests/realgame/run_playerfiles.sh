@@ -71,15 +71,11 @@ start_copy() {
   (cd "$work" && exec "$@" ./vorrelskorp) >"$work/game-$name.log" 2>&1 &
   local pid=$!
   pids+=("$pid")
-  local win=""
-  for _ in $(seq 1 600); do
-    win=$(xdotool search --name "Vorrel Skorp" 2>/dev/null | head -n 1)
-    [ -n "$win" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "copy $name ended at once: $(cat "$work/game-$name.log")"
-    sleep 0.1
-  done
-  [ -n "$win" ] || fail "copy $name opened no window"
-  eval "WIN_$name=$win PID_$name=$pid DISP_$name=$DISPLAY"
+  if ! game_window_wait "$pid" "$work/game-$name.log"; then
+    kill -0 "$pid" 2>/dev/null && fail "copy $name opened no window"
+    fail "copy $name ended at once: $(cat "$work/game-$name.log")"
+  fi
+  eval "WIN_$name=$GAME_WINDOW PID_$name=$pid DISP_$name=$DISPLAY"
 }
 
 use() {  # use NAME: later xdotool calls talk to that copy

@@ -85,14 +85,11 @@ grep -a -q '|Rita|' "$work/Files/217/scores.dat" || fail "scores.dat lost the ga
 
 (cd "$work" && exec ./vorrelskorp) >"$work/game2.log" 2>&1 &
 GAME_PID=$!
-window=""
-for _ in $(seq 1 600); do
-  window=$(xdotool search --name "Vorrel Skorp" 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  kill -0 "$GAME_PID" 2>/dev/null || fail "the second start ended: $(cat "$work/game2.log")"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "the second start opened no window"
+if ! game_window_wait "$GAME_PID" "$work/game2.log"; then
+  kill -0 "$GAME_PID" 2>/dev/null && fail "the second start opened no window"
+  fail "the second start ended: $(cat "$work/game2.log")"
+fi
+window=$GAME_WINDOW
 xdotool mousemove 0 0
 title_wait "$window" "$work/probe.png" || fail "the title screen never showed on the second start"
 sleep 1.5
