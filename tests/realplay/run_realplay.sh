@@ -7,14 +7,13 @@ set -u
 keep="${3:-}"
 
 . "$(dirname "$0")/../xvfb.sh"
-realgame_begin "$1" "$2" Xvfb xdotool xdpyinfo xwininfo import convert identify compare
+realgame_begin "$1" "$2" Xvfb xdotool xwininfo import convert identify compare
 work=$WORK
 
 realgame_open "$work"
 window=$GAME_WINDOW
 
 grab() { import -window "$window" "$1" 2>/dev/null; }
-share() { colour_share "$@"; }
 
 realgame_title "$work/probe.png"
 sleep 1.5  # the prompt slides in
@@ -60,7 +59,7 @@ for s in "${shots[@]}"; do
     shoot "$x1" "$y1" "$x2" "$y2"
     sleep 0.3
     grab "$work/play.png" || fail "no picture of the game"
-    v=$(share "$work/play.png" "$field" "$c")
+    v=$(colour_share "$work/play.png" "$field" "$c")
     if above "$v" 0.0005; then seen=1; break; fi
   done
   [ "$seen" = 1 ] || { [ -n "$keep" ] && cp "$work/play.png" "$keep"; fail "colour $c hardly on the field (share $v)"; }
@@ -68,7 +67,7 @@ done
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during play: $(cat "$work/game.log")"
 
 # heads-up line: white text at the top centre
-hud=$(share "$work/play.png" "$((ww / 3))x$((wh / 30))+$((ww / 3))+0" 'rgb(255,255,255)')
+hud=$(colour_share "$work/play.png" "$((ww / 3))x$((wh / 30))+$((ww / 3))+0" 'rgb(255,255,255)')
 above "$hud" 0.01 || fail "no heads-up line (white share $hud)"
 [ -n "$keep" ] && cp "$work/play.png" "$keep"
 # shots were taken: the first two digits of the line are no longer 10; the

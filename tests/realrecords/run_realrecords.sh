@@ -13,7 +13,6 @@ keep_pictures() { [ -n "$keep" ] && cp "$work"/*.png "$keep"/ 2>/dev/null; }
 trap 'keep_pictures; realgame_end' EXIT
 
 grab() { import -window "$window" "$1" 2>/dev/null; }
-share() { colour_share "$@"; }
 # virtual 1280 x 960 (4:3) onto the window
 vx() { echo $(( $1 * WIN_W / 1280 )); }
 vy() { echo $(( $1 * WIN_H / 960 )); }
@@ -33,7 +32,7 @@ start_click "$window" "$work/field.png" || fail "still on the title screen after
 entry_shown() {
   grab "$work/entry.png" || return 1
   local g
-  g=$(share "$work/entry.png" "$(vcrop 340 300 600 120)" 'rgb(0,255,0)' 20%)
+  g=$(colour_share "$work/entry.png" "$(vcrop 340 300 600 120)" 'rgb(0,255,0)' 20%)
   above "$g" 0.03
 }
 entry=0
@@ -52,8 +51,8 @@ if [ "$entry" = 0 ]; then
 fi
 [ "$entry" = 1 ] || fail "no name entry after giving the game up"
 # stripes: dark purple at the top left, blue towards the bottom right
-tl=$(share "$work/entry.png" "$(vcrop 0 0 60 60)" 'rgb(49,0,50)' 10%)
-br=$(share "$work/entry.png" "$(vcrop 1180 860 100 100)" 'rgb(20,0,80)' 15%)
+tl=$(colour_share "$work/entry.png" "$(vcrop 0 0 60 60)" 'rgb(49,0,50)' 10%)
+br=$(colour_share "$work/entry.png" "$(vcrop 1180 860 100 100)" 'rgb(20,0,80)' 15%)
 above "$tl" 0.5 || fail "the entry screen's top left is not dark purple ($tl)"
 above "$br" 0.5 || fail "the entry screen's bottom right is not blue ($br)"
 
@@ -72,8 +71,8 @@ sleep 1.5  # the panel slides in
 panel_ok() {
   grab "$1" || return 1
   local p r
-  p=$(share "$1" "$(vcrop 1258 942 16 16)" 'rgb(255,255,80)' 25%)
-  r=$(share "$1" "$(vcrop 954 524 320 16)" 'rgb(255,255,255)' 20%)
+  p=$(colour_share "$1" "$(vcrop 1258 942 16 16)" 'rgb(255,255,80)' 25%)
+  r=$(colour_share "$1" "$(vcrop 954 524 320 16)" 'rgb(255,255,255)' 20%)
   above "$p" 0.04 && above "$r" 0.05 || { echo "point $p row $r" >&2; return 1; }
 }
 panel_ok "$work/panel.png" || fail "the panel does not show the new game"
