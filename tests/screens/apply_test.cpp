@@ -47,6 +47,19 @@ struct Steps {
   std::function<bool()> NextFrame() {
     return [this] { return headless::FrameCount() > lastFrame; };
   }
+  // Tab pressed once `when` holds (after `first`), let go a frame later.
+  void TapTab(std::function<bool()> when, std::function<void()> first = [] {}) {
+    Add(std::move(when), [first = std::move(first)] {
+      first();
+      headless::PressKey(KEY_TAB);
+    });
+    Add(NextFrame(), [] { headless::ReleaseKey(KEY_TAB); });
+  }
+  // A left click: pressed in the next frame, let go in the one after.
+  void ClickOverNextTwoFrames() {
+    Add(NextFrame(), [] { headless::PressMouse(1); });
+    Add(NextFrame(), [] { headless::ReleaseMouse(1); });
+  }
   void Start() {
     EveryQuery([this] {
       if (next >= list.size()) return false;
@@ -68,8 +81,7 @@ class Apply : public ::testing::Test {
   // Tab, then once the panel is open: the resolution block with Right, then a
   // click on "Apply"; Esc on the title afterwards ends the run.
   void OpenStepAndApply(Steps& s, bool stepSize) {
-    s.Add(OnTitle, [] { headless::PressKey(KEY_TAB); });
-    s.Add(s.NextFrame(), [] { headless::ReleaseKey(KEY_TAB); });
+    s.TapTab(OnTitle);
     s.Add([] { return optin == 20; }, [] { PointAt(150, optin + 120); });
     s.Add(s.NextFrame(), [stepSize] {
       if (stepSize) headless::PressKey(KEY_RIGHT);
@@ -82,8 +94,7 @@ class Apply : public ::testing::Test {
       PointAt(24, optin + 264);
     });
     // the pointer is sampled at the end of a frame: press in the next one
-    s.Add(s.NextFrame(), [] { headless::PressMouse(1); });
-    s.Add(s.NextFrame(), [] { headless::ReleaseMouse(1); });
+    s.ClickOverNextTwoFrames();
   }
   void QuitOnTitleAfterApply(Steps& s) {
     s.Add([this] { return headless::Display().opens > opensBefore && optin == -300 && OnTitle(); },
@@ -175,16 +186,10 @@ TEST_F(Apply, FrameSkipSwitchedOffLeavesNoEssLine) {
                         "[Graphics]\r\nWidth=800\r\nHeight=600\r\nESS=1 ; slow\r\n[Audio]\r\nMaster = 50\r\n");
   Steps s;
   int skipBefore = -1;
-  s.Add(OnTitle, [&] {
-    skipBefore = Options[OPT_FRAME_SKIP];
-    headless::PressKey(KEY_TAB);
-  });
-  s.Add(s.NextFrame(), [] { headless::ReleaseKey(KEY_TAB); });
+  s.TapTab(OnTitle, [&] { skipBefore = Options[OPT_FRAME_SKIP]; });
   s.Add([] { return optin == 20; }, [] { PointAt(30, optin + 146 + 16); });
-  s.Add(s.NextFrame(), [] { headless::PressMouse(1); });
-  s.Add(s.NextFrame(), [] { headless::ReleaseMouse(1); });
-  s.Add(s.NextFrame(), [] { headless::PressKey(KEY_TAB); });
-  s.Add(s.NextFrame(), [] { headless::ReleaseKey(KEY_TAB); });
+  s.ClickOverNextTwoFrames();
+  s.TapTab(s.NextFrame());
   s.Add([] { return optin == -300; }, [] { headless::PressKey(KEY_ESCAPE); });
   s.Start();
   Run();
@@ -225,8 +230,7 @@ TEST_F(Apply, SnapshotOutlivesAnApplyMadeUnderThePauseMenu) {
     }
   });
   Steps s;
-  s.Add([&] { return inPause; }, [] { headless::PressKey(KEY_TAB); });
-  s.Add(s.NextFrame(), [] { headless::ReleaseKey(KEY_TAB); });
+  s.TapTab([&] { return inPause; });
   s.Add([] { return optin == 20; }, [] { PointAt(150, optin + 120); });
   s.Add(s.NextFrame(), [] {
     Options[OPT_MODE_INDEX] = 1;  // 640 x 480: Left wraps to the last size, 1920 x 1080
@@ -237,8 +241,7 @@ TEST_F(Apply, SnapshotOutlivesAnApplyMadeUnderThePauseMenu) {
     opensBefore = headless::Display().opens;
     PointAt(24, optin + 264);
   });
-  s.Add(s.NextFrame(), [] { headless::PressMouse(1); });
-  s.Add(s.NextFrame(), [] { headless::ReleaseMouse(1); });
+  s.ClickOverNextTwoFrames();
   s.Add([&] { return headless::Display().opens > opensBefore && inPause && optin == -300; }, [&] {
     for (const auto& d : headless::LastFrameDraws())
       if (d.kind == DrawKind::Image && snapshotAfter == 0) snapshotAfter = d.image;

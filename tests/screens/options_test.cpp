@@ -1,6 +1,7 @@
 // The options overlay on its own: slide, backdrop, graphics column with the
 // display-size step, the audio column with its snapping, the joystick list
 // and the control blocks.
+#include <optional>
 #include <algorithm>
 
 #include "platform/input.h"
@@ -229,7 +230,7 @@ TEST_F(Overlay, QualityLabelFollowsTheChosenHeight) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->x, 80);
     EXPECT_EQ(t->y, optin + 128);
-    EXPECT_EQ(std::vector<int>({t->red, t->green, t->blue}), std::vector<int>({c.r, c.g, c.b}));
+    EXPECT_EQ(Rgb(*t), (std::array<int, 3>{c.r, c.g, c.b}));
   }
 }
 
@@ -243,7 +244,7 @@ TEST_F(Overlay, GraphicsColumnShowsTheSettingsInGreen) {
   for (const char* text : {"Graphics", "Fullscreen", "Resolution", "1280x720", "Frameskip", "Slow System", "Apply"}) {
     const DrawRecord* t = TextDraw(text);
     ASSERT_NE(t, nullptr) << text;
-    EXPECT_EQ(std::vector<int>({t->red, t->green, t->blue}), std::vector<int>({80, 255, 80})) << text;
+    EXPECT_EQ(Rgb(*t), (std::array<int, 3>{80, 255, 80})) << text;
     EXPECT_EQ(t->alpha, 1) << text;
   }
   EXPECT_FALSE(ImagesOfFrame(14).empty());
@@ -283,7 +284,7 @@ TEST_F(Overlay, AudioColumnSitsFromTheRightEdge) {
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->x, c.x);
     EXPECT_EQ(note->y, optin + 50);
-    EXPECT_EQ(std::vector<int>({note->red, note->green, note->blue}), std::vector<int>({255, 180, 180}));
+    EXPECT_EQ(Rgb(*note), (std::array<int, 3>{255, 180, 180}));
     ASSERT_NE(TextDraw("Master Volume : 50"), nullptr);
     EXPECT_EQ(TextDraw("Master Volume : 50")->x, c.x);
     EXPECT_EQ(TextDraw("Master Volume : 50")->y, optin + 90);
@@ -348,7 +349,7 @@ TEST_F(Overlay, JoystickListColoursTogglesAndClicks) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->x, ax);
     EXPECT_EQ(t->y, optin + 230 + 15 * (w.n - 1));
-    EXPECT_EQ(std::vector<int>({t->red, t->green, t->blue}), std::vector<int>({w.r, w.g, w.b}));
+    EXPECT_EQ(Rgb(*t), (std::array<int, 3>{w.r, w.g, w.b}));
     EXPECT_FLOAT_EQ(t->alpha, w.alpha);
   }
 
@@ -393,16 +394,15 @@ TEST_F(Overlay, ControlBlocksOnlyInTheKeyAndJoystickMode) {
     for (int k = 0; k < 8; ++k) want.emplace_back(bx[p] + dx[k], optin + by[p] + dy[k]);
   EXPECT_EQ(caps, want);
   // player 1's action button 11 (X) in red, 12 (C) in blue, 13 (V) in yellow
-  const auto names = Of(DrawKind::Text);
-  auto colourOf = [&](const std::string& text) {
-    for (const auto& d : names)
-      if (d.text == text) return std::vector<int>({d.red, d.green, d.blue});
-    return std::vector<int>();
+  auto colourOf = [](const std::string& text) -> std::optional<std::array<int, 3>> {
+    const DrawRecord* t = TextDraw(text);
+    if (!t) return std::nullopt;
+    return Rgb(*t);
   };
-  EXPECT_EQ(colourOf("X"), std::vector<int>({255, 80, 80}));
-  EXPECT_EQ(colourOf("C"), std::vector<int>({80, 80, 255}));
-  EXPECT_EQ(colourOf("V"), std::vector<int>({255, 255, 80}));
-  EXPECT_EQ(colourOf("Z"), std::vector<int>({80, 255, 80}));
+  EXPECT_EQ(colourOf("X"), (std::array<int, 3>{255, 80, 80}));
+  EXPECT_EQ(colourOf("C"), (std::array<int, 3>{80, 80, 255}));
+  EXPECT_EQ(colourOf("V"), (std::array<int, 3>{255, 255, 80}));
+  EXPECT_EQ(colourOf("Z"), (std::array<int, 3>{80, 255, 80}));
   // the audio column has not moved
   EXPECT_EQ(TextDraw("Changes require a Restart")->x, VScrw - 280);
 }

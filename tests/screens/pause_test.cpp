@@ -21,8 +21,7 @@ class Pause : public ScreensTest {
     AppTitle = "#217 : Vorrel Skorp";
     InGame = 2;
     // what fps saw: Esc held, let go a moment after the menu opened
-    headless::PressKey(KEY_ESCAPE);
-    headless::AtTime(MilliSecs() + 40, [] { headless::ReleaseKey(KEY_ESCAPE); });
+    EscLetGoIn40ms();
     headless::OnFlip([this](int) { Record(); });
   }
 
@@ -36,6 +35,11 @@ class Pause : public ScreensTest {
   // Menu frames shown so far, in order: frames[0] is the first.
   std::vector<std::vector<DrawRecord>> frames;
 
+  // Esc pressed now and let go 40 ms later.
+  static void EscLetGoIn40ms() {
+    headless::PressKey(KEY_ESCAPE);
+    headless::AtTime(MilliSecs() + 40, [] { headless::ReleaseKey(KEY_ESCAPE); });
+  }
   // Holds key from the start of menu frame `from` until the start of frame `to`.
   static void Hold(int key, int from, int to) {
     const int base = headless::FrameCount();
@@ -89,8 +93,7 @@ TEST_F(Pause, KeysAndControlsPick) {
     for (int k : {int(KEY_SPACE), int(KEY_DOWN), int(KEY_UP), int(KEY_Z), int('X'), int('S')}) headless::ReleaseKey(k);
     headless::ReleaseMouse(1);
     KeyV[20 + 8] = 0;
-    headless::PressKey(KEY_ESCAPE);
-    headless::AtTime(MilliSecs() + 40, [] { headless::ReleaseKey(KEY_ESCAPE); });
+    EscLetGoIn40ms();
   }
 }
 
@@ -151,17 +154,16 @@ TEST_F(Pause, ItemsAndPanelOnTheThreeVirtualScreens) {
       if (d.kind == DrawKind::Text && d.text == "Continue") {
         EXPECT_EQ(d.x, c.litX);
         EXPECT_EQ(d.y, c.continueY);
-        EXPECT_EQ(std::vector<int>({d.red, d.green, d.blue}), std::vector<int>({255, 255, 0}));
+        EXPECT_EQ(Rgb(d), (std::array<int, 3>{255, 255, 0}));
       }
       if (d.kind == DrawKind::Text && d.text == "Quit") {
         EXPECT_EQ(d.x, c.itemX);
         EXPECT_EQ(d.y, c.quitY);
-        EXPECT_EQ(std::vector<int>({d.red, d.green, d.blue}), std::vector<int>({255, 255, 255}));
+        EXPECT_EQ(Rgb(d), (std::array<int, 3>{255, 255, 255}));
       }
     }
     EXPECT_EQ(rects, 1);
-    headless::PressKey(KEY_ESCAPE);
-    headless::AtTime(MilliSecs() + 40, [] { headless::ReleaseKey(KEY_ESCAPE); });
+    EscLetGoIn40ms();
   }
 }
 
@@ -225,7 +227,7 @@ TEST_F(Pause, BackdropBreathesAndSpinsAroundTheCentre) {
     EXPECT_NEAR(snap->scaleX, 1.5 + 0.5 * std::sin(phase * M_PI / 180), 1e-5);
     EXPECT_NEAR(snap->scaleY, 1.5 + 0.5 * std::sin(1.3 * phase * M_PI / 180), 1e-5);
     EXPECT_NEAR(snap->rotation, 0.1f * static_cast<float>(n + 1), 1e-5);
-    EXPECT_EQ(std::vector<int>({snap->red, snap->green, snap->blue}), std::vector<int>({255, 255, 255}));
+    EXPECT_EQ(Rgb(*snap), (std::array<int, 3>{255, 255, 255}));
     EXPECT_EQ(snap->alpha, 1);
   }
 }
@@ -264,8 +266,7 @@ TEST_F(Pause, LeavingReseedsFromTheClock) {
   const int scatterEnd = RndSeed();
   headless::SetClock(123456);
   Hold(KEY_SPACE, 2, 3);
-  headless::PressKey(KEY_ESCAPE);
-  headless::AtTime(MilliSecs() + 40, [] { headless::ReleaseKey(KEY_ESCAPE); });
+  EscLetGoIn40ms();
   EXPECT_EQ(PauseMe(), 1);
   const int after = RndSeed();
   EXPECT_NE(after, scatterEnd);
@@ -287,8 +288,7 @@ TEST_F(Pause, FpsMovesTheGameClockByThePause) {
   headless::ReleaseKey(KEY_ESCAPE);
   InGame = 1;
   GameStart = 5000;
-  headless::PressKey(KEY_ESCAPE);
-  headless::AtTime(MilliSecs() + 40, [] { headless::ReleaseKey(KEY_ESCAPE); });
+  EscLetGoIn40ms();
   Hold(KEY_SPACE, 30, 31);
   const int t0 = MilliSecs();
   EXPECT_EQ(fps(UseFPS, 1, 0), 1);

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "screens/screens.h"
 #include "shell/shell.h"
 #include "shell_fixture.h"
+#include "support/frames.h"
 
 namespace screenstest {
 
@@ -64,17 +66,10 @@ class ScreensTest : public ::testing::Test {
   }
   static const std::vector<DrawRecord>& Draws() { return headless::CurrentDraws(); }
 
-  static std::vector<DrawRecord> Of(DrawKind kind) {
-    std::vector<DrawRecord> out;
-    for (const auto& d : Draws())
-      if (d.kind == kind) out.push_back(d);
-    return out;
-  }
-  static const DrawRecord* TextDraw(const std::string& text) {
-    for (const auto& d : Draws())
-      if (d.kind == DrawKind::Text && d.text == text) return &d;
-    return nullptr;
-  }
+  static std::vector<DrawRecord> Of(DrawKind kind) { return support::OfKind(Draws(), kind); }
+  static const DrawRecord* TextDraw(const std::string& text) { return support::FindText(Draws(), text); }
+  // The colour a draw was made in.
+  static std::array<int, 3> Rgb(const DrawRecord& d) { return {d.red, d.green, d.blue}; }
   static std::vector<DrawRecord> ImagesOfFrame(int frame) {
     std::vector<DrawRecord> out;
     for (const auto& d : Draws())

@@ -59,7 +59,7 @@ TEST_F(Widgets, SliderDrawsValuesOutsideTheRangeUnchanged) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->x, 100);
     EXPECT_EQ(label->y, 220);
-    EXPECT_EQ(std::vector<int>({label->red, label->green, label->blue}), std::vector<int>({80, 180, 255}));
+    EXPECT_EQ(Rgb(*label), (std::array<int, 3>{80, 180, 255}));
   }
   Call([] { return OptionSlider(150, 100, 200, "Sounds"); });
   const auto knob = ImagesOfFrame(23);
@@ -68,7 +68,7 @@ TEST_F(Widgets, SliderDrawsValuesOutsideTheRangeUnchanged) {
   const auto track = ImagesOfFrame(21);
   ASSERT_EQ(track.size(), 1u);
   EXPECT_FLOAT_EQ(track[0].scaleX, 3.1f);
-  EXPECT_EQ(std::vector<int>({track[0].red, track[0].green, track[0].blue}), std::vector<int>({80, 255, 80}));
+  EXPECT_EQ(Rgb(track[0]), (std::array<int, 3>{80, 255, 80}));
 }
 
 struct ButtonCase {

@@ -4,11 +4,13 @@
 
 namespace support {
 
-const headless::DrawRecord* FindText(const std::string& text) {
-  for (const auto& d : headless::LastFrameDraws())
+const headless::DrawRecord* FindText(const std::vector<headless::DrawRecord>& draws, const std::string& text) {
+  for (const auto& d : draws)
     if (d.kind == headless::DrawKind::Text && d.text == text) return &d;
   return nullptr;
 }
+
+const headless::DrawRecord* FindText(const std::string& text) { return FindText(headless::LastFrameDraws(), text); }
 
 bool LastFrameHasText(const std::string& text) { return FindText(text) != nullptr; }
 

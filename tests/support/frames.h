@@ -7,6 +7,8 @@
 
 namespace support {
 
+// The first text draw of this text in the list, or nullptr.
+const headless::DrawRecord* FindText(const std::vector<headless::DrawRecord>& draws, const std::string& text);
 // The text draw of the frame the latest Flip presented, or nullptr.
 const headless::DrawRecord* FindText(const std::string& text);
 // True when the frame the latest Flip presented drew this text.
