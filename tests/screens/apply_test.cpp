@@ -117,8 +117,14 @@ class Apply : public ::testing::Test {
 TEST_F(Apply, WritesTheSettingsAndReopensAtTheChosenSize) {
   Steps s;
   OpenStepAndApply(s, true);
+  // Right after the display re-opens, before any frame of the new display
+  // and before the exit screen writes the settings again.
   int mhAtReopen = -1;
-  s.Add([this] { return headless::Display().opens > opensBefore; }, [&] { mhAtReopen = mh1; });
+  std::vector<std::string> iniAtReopen;
+  s.Add([this] { return headless::Display().opens > opensBefore; }, [&] {
+    mhAtReopen = mh1;
+    iniAtReopen = ReadLines(tree.Files() + "Setup.ini");
+  });
   QuitOnTitleAfterApply(s);
   s.Start();
   Run();
@@ -129,9 +135,8 @@ TEST_F(Apply, WritesTheSettingsAndReopensAtTheChosenSize) {
   EXPECT_EQ(OptionScreen, 0);
   EXPECT_EQ(shownW, 1024);
   EXPECT_EQ(shownH, 768);
-  const auto ini = ReadLines(tree.Files() + "Setup.ini");
-  EXPECT_EQ(Count(ini, "Width=1024"), 1u);
-  EXPECT_EQ(Count(ini, "Height=768"), 1u);
+  EXPECT_EQ(Count(iniAtReopen, "Width=1024"), 1u);
+  EXPECT_EQ(Count(iniAtReopen, "Height=768"), 1u);
   const auto log = ReadLines(tree.Files() + "Debug.txt");
   EXPECT_EQ(Count(log, "Applying Graphical Settings"), 2u);
   EXPECT_EQ(Count(log, "\tResolution : 1024x768,0"), 1u);
