@@ -117,13 +117,16 @@ class Apply : public ::testing::Test {
 TEST_F(Apply, WritesTheSettingsAndReopensAtTheChosenSize) {
   Steps s;
   OpenStepAndApply(s, true);
-  // Right after the display re-opens, before any frame of the new display
-  // and before the exit screen writes the settings again.
+  // Watched apart from the steps, which wait for frames: at the first query
+  // after the display re-opens, before a frame of the new display takes the
+  // clicks again and before the exit screen writes the settings again.
   int mhAtReopen = -1;
   std::vector<std::string> iniAtReopen;
-  s.Add([this] { return headless::Display().opens > opensBefore; }, [&] {
+  EveryQuery([&] {
+    if (opensBefore < 0 || headless::Display().opens == opensBefore) return true;
     mhAtReopen = mh1;
     iniAtReopen = ReadLines(tree.Files() + "Setup.ini");
+    return false;
   });
   QuitOnTitleAfterApply(s);
   s.Start();
@@ -131,7 +134,7 @@ TEST_F(Apply, WritesTheSettingsAndReopensAtTheChosenSize) {
   ASSERT_EQ(s.next, s.list.size()) << "the script got stuck at step " << s.next;
   EXPECT_EQ(std::make_pair(chosenW, chosenH), std::make_pair(1024, 768)) << "the slot after 800 x 600";
   EXPECT_EQ(opensAfter, opensBefore + 1);
-  EXPECT_EQ(mhAtReopen, 0) << "the click was cleared before the settings were written";
+  EXPECT_EQ(mhAtReopen, 0) << "Apply clears the click it took before it re-opens the display";
   EXPECT_EQ(OptionScreen, 0);
   EXPECT_EQ(shownW, 1024);
   EXPECT_EQ(shownH, 768);
