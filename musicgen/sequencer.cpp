@@ -51,9 +51,8 @@ int QelM_Play() {
   if (chordAt >= chordLength - 1 && stage == 0) stage = 1;
 
   const float S = QelM_StereoSeperation;
-  const long long product = static_cast<long long>(Options[OPT_MUSIC_VOLUME]) * Options[OPT_MASTER_VOLUME] / 100;
-  const float percent = static_cast<float>(product);
-  const float V = static_cast<float>(percent / 100.0);
+  const float V = VolumeRule(Options[OPT_MUSIC_VOLUME], Options[OPT_MASTER_VOLUME], 1);
+  const float accompaniment = VolumeRule(Options[OPT_MUSIC_VOLUME], Options[OPT_MASTER_VOLUME], 0.5f);
 
   for (int v = 0; v < 5; ++v) {
     const float cell = QelM_Pattern[static_cast<size_t>(v * 70 + row)];
@@ -72,7 +71,7 @@ int QelM_Play() {
     CueSound(QelM_inst[static_cast<size_t>(slot)], channel);
     if (kPanSide[v] != 0) SetChannelPan(channel, static_cast<float>(kPanSide[v]) * S);
     if (v >= 2) SetChannelRate(channel, cell * chordRate);
-    SetChannelVolume(channel, v == 4 ? static_cast<float>(percent / 200.0) : V);
+    SetChannelVolume(channel, v == 4 ? accompaniment : V);
     ResumeChannel(channel);
   }
   return 0;

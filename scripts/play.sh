@@ -3,5 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-bash scripts/build.sh
+# The game and its files only; the test command builds the rest.
+bash scripts/build.sh vorrelskorp
 exec ./build/vorrelskorp

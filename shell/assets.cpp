@@ -134,8 +134,9 @@ int LoadCommon() {
   Debug("Sounds loaded");
   Debug("");
 
-  // Only the first load reads the file: a later one would replace the
-  // records of this session, which reach the disk only at exit.
+  // Only the first load reads the file. Each finished game is saved at once
+  // and a save takes in what other copies wrote meanwhile; reading the file
+  // again here would bring back the records the panel has pruned since.
   if (firstLoad) LoadScores();
   return 0;
 }

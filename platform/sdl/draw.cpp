@@ -37,15 +37,11 @@ namespace {
 // Delay and paced Flip hand the rest over too (RendererHandOver), so a frame
 // is rasterised during the pacing wait and the swap finds it done (Flip:
 // display.cpp).
-// Measured with bench/sprite_bench at 1024 x 768, one-minute load 13 on 15
-// CPUs, rotated and blended 16 x 16 sprites on llvmpipe: 20,000 a frame in
-// 12.3 ms (SDL_Renderer 38.3 ms), 95.7 ms of CPU a frame in all threads, of
-// it 9.6 ms on the calling thread: about 4.3 us of rasteriser work and 0.5 us
-// of vertex stage and set-up per sprite; about 20,000 sprites hold 60 frames a
-// second (SDL_Renderer 8,750). One triangle or one point per sprite, a
-// compute-shader tiler and several contexts submitting bands of the screen
-// were tried; none gave a shorter frame. The colour is flat (one per quad),
-// which saves about 5 % of the rasteriser's work.
+// bench/sprite_bench measures what this layout holds; the README keeps its
+// figures. One triangle or one point per sprite, a compute-shader tiler and
+// several contexts submitting bands of the screen were tried; none gave a
+// shorter frame. The colour is flat (one per quad), which saves about 5 % of
+// the rasteriser's work.
 constexpr std::size_t kChunk = 4096;
 constexpr std::size_t kRingChunks = 8;
 // While drawing is held (a frame that will not be shown), quads wait on the

@@ -112,7 +112,8 @@ TEST_F(Sequencer, EachVoiceGetsItsPanRateAndVolume) {
     int master, music;
     float v;
   };
-  const Case volumes[] = {{50, 50, 0.25f}, {100, 100, 1.0f}, {100, 33, 0.33f}, {0, 80, 0.0f}};
+  // the product's hundredths are kept: 55 x 45 gives 0.2475, not 0.24
+  const Case volumes[] = {{50, 50, 0.25f}, {100, 100, 1.0f}, {100, 33, 0.33f}, {0, 80, 0.0f}, {55, 45, 0.2475f}};
   for (const auto& vol : volumes) {
     SCOPED_TRACE("master " + std::to_string(vol.master) + " music " + std::to_string(vol.music));
     Options[OPT_MASTER_VOLUME] = vol.master;

@@ -16,7 +16,9 @@
 #include "platform/headless/headless.h"
 #include "platform/image.h"
 #include "records/records.h"
+#include "shell/shell.h"
 #include "support/state.h"
+#include "support/tree.h"
 
 namespace {
 
@@ -91,6 +93,16 @@ class Panel : public ::testing::Test {
     for (const auto& d : draws)
       if (d.kind == DrawKind::Text && d.text == text) return &d;
     return nullptr;
+  }
+  // The graph columns drawn with the highlight of the picked game, by record
+  // number (column k stands at L + 306 - 18 (k - 1)).
+  static std::vector<int> LitColumns(const std::vector<DrawRecord>& draws) {
+    std::vector<int> out;
+    for (const auto& d : draws)
+      if (d.kind == DrawKind::Rect && d.y == H - 160 && d.x2 == 19 && d.y2 == 150 && d.red == 255 &&
+          d.green == 255 && d.blue == 255 && std::fabs(d.alpha - 0.3f) < 1e-6f)
+        out.push_back(static_cast<int>(L + 306 - 9 - d.x) / 18 + 1);
+    return out;
   }
   // The name the detail box shows: the text at the box's name position.
   static std::string DetailName(const std::vector<DrawRecord>& draws) {
@@ -371,6 +383,55 @@ TEST_F(Panel, DetailBoxShowsTheHoveredOrTheHeldGame) {
   EXPECT_EQ(DetailName(draws), "n1");
 }
 
+TEST_F(Panel, PickedColumnIsLitWhenItIsDrawn) {
+  AddNewestFirst({10, 30, 20, 40});
+  const int row1Y = H - 453 + 17 + 5;
+  auto column = [](int k) { return L + 306 - 18 * (k - 1); };
+  struct Case {
+    const char* label;
+    int hold;
+    int px, py;  // pointer
+    std::vector<int> lit;
+  };
+  const Case cases[] = {
+      {"nothing picked", 0, 5, 5, {}},
+      {"a hovered column", 0, column(2), H - 100, {2}},
+      {"a held column", 3, 5, 5, {3}},
+      {"held, drawn before the hovered one: both lit", 1, column(3), H - 100, {1, 3}},
+      {"held, drawn after the hovered one: only that", 3, column(2), H - 100, {2}},
+      {"a hovered table row lights no column", 0, L + 100, row1Y, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    HoldMe = c.hold;
+    Point(c.px, c.py);
+    EXPECT_EQ(LitColumns(Call()), c.lit);
+  }
+}
+
+TEST_F(Panel, DetailBoxShowsTheScoreWithoutLeadingZeros) {
+  AddNewestFirst({10, 1234567890123456LL});
+  struct Case {
+    int hold;
+    const char* score;
+  };
+  for (const Case c : {Case{1, "10"}, Case{2, "1234567890123456"}}) {
+    SCOPED_TRACE(c.score);
+    HoldMe = c.hold;
+    const auto draws = Call();
+    const DrawRecord* t = TextAt(draws, c.score);
+    ASSERT_NE(t, nullptr);
+    SetImageFont(t->font);
+    EXPECT_NEAR(t->x + static_cast<float>(TextWidth(t->text)) * t->scaleX, L + 314, 1.0) << "right-aligned";
+    EXPECT_FLOAT_EQ(t->y, H - 551);
+    EXPECT_EQ(t->red, 0);
+    EXPECT_EQ(t->green, 0);
+    EXPECT_EQ(t->blue, 80);
+  }
+  HoldMe = 0;
+  EXPECT_EQ(TextAt(Call(), "10"), nullptr);
+}
+
 TEST_F(Panel, CompleteGamesAndBadgesInTheDetailBox) {
   AddNewestFirst({10, 20});
   Nth(1)->Badges = 5;
@@ -466,6 +527,61 @@ TEST_F(Panel, ThankYouBoxFromTheEleventhGameWithItsClock) {
     for (const char* t : {"Vorrel", "Skorp", "Why not thank Morvath", "for making yet another",
                           "free downloadable game!"})
       EXPECT_NE(TextAt(draws, t), nullptr) << t;
+  }
+}
+
+// The shell loads bigger fonts for windows under 900 and under 600 pixels
+// wide, so that text stays legible on the shrunk virtual screen. The table
+// rows stand 17 apart and the thank-you lines 18: the panel draws them at the
+// size the fonts give a wide window, where they fit those steps.
+TEST_F(Panel, NarrowWindowsDrawTheRowsAndThanksAtTheWideWindowsSize) {
+  support::TempTree tree;
+  tree.UseAsFolders();
+  FirstRun = 1;  // no splash
+  const char* const names[] = {"Rita", "Alexander the Great", "Bo", "Maximilian Oberhauser", "Kim", "Jo",
+                               "Wilhelmina Wonderful", "Sam", "Ann", "Lee", "Christopher Columbus", "Zed"};
+  for (const char* name : names) {
+    AddNewestFirst({static_cast<std::int64_t>(std::string(name).size()) * 1000});
+    Highscores.ToVector().back()->Name = name;
+  }
+  struct Drawn {
+    float w, h;
+  };
+  // Drawn size of each row and thank-you text (a short text may differ by a
+  // few units: glyph advances round to whole pixels); checks where they stand.
+  auto Layout = [&](int width) {
+    MyScrw = width;
+    LoadCommon();
+    const auto draws = Call();
+    std::vector<std::pair<std::string, Drawn>> out;
+    for (const auto& d : draws) {
+      if (d.kind != DrawKind::Text) continue;
+      SetImageFont(d.font);
+      const Drawn size{static_cast<float>(TextWidth(d.text)) * d.scaleX,
+                       static_cast<float>(TextHeight(d.text)) * d.scaleY};
+      if (d.font == Font[3] && d.x == L - 6) {
+        out.emplace_back(d.text, size);  // a name
+      } else if (d.font == Font[3] && d.text.size() == 12) {
+        EXPECT_NEAR(d.x + size.w, L + 314, 1.0) << d.text << " on the panel's right edge";
+        out.emplace_back(d.text, size);
+      } else if (d.font == Font[1] && d.y < 200) {
+        EXPECT_NEAR(d.x + size.w / 2, W - 171, 1.0) << d.text << " centred";
+        out.emplace_back(d.text, size);
+      }
+    }
+    return out;
+  };
+  const auto wide = Layout(1280);
+  ASSERT_EQ(wide.size(), 2 * std::size(names) + 7);
+  for (int width : {899, 800, 600, 599, 400}) {
+    SCOPED_TRACE(width);
+    const auto narrow = Layout(width);
+    ASSERT_EQ(narrow.size(), wide.size());
+    for (size_t i = 0; i < wide.size(); ++i) {
+      EXPECT_EQ(narrow[i].first, wide[i].first);
+      EXPECT_NEAR(narrow[i].second.w, wide[i].second.w, 0.15 * wide[i].second.w) << wide[i].first;
+      EXPECT_NEAR(narrow[i].second.h, wide[i].second.h, 0.15 * wide[i].second.h) << wide[i].first;
+    }
   }
 }
 

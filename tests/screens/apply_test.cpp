@@ -117,21 +117,29 @@ class Apply : public ::testing::Test {
 TEST_F(Apply, WritesTheSettingsAndReopensAtTheChosenSize) {
   Steps s;
   OpenStepAndApply(s, true);
+  // Watched apart from the steps, which wait for frames: at the first query
+  // after the display re-opens, before a frame of the new display takes the
+  // clicks again and before the exit screen writes the settings again.
   int mhAtReopen = -1;
-  s.Add([this] { return headless::Display().opens > opensBefore; }, [&] { mhAtReopen = mh1; });
+  std::vector<std::string> iniAtReopen;
+  EveryQuery([&] {
+    if (opensBefore < 0 || headless::Display().opens == opensBefore) return true;
+    mhAtReopen = mh1;
+    iniAtReopen = ReadLines(tree.Files() + "Setup.ini");
+    return false;
+  });
   QuitOnTitleAfterApply(s);
   s.Start();
   Run();
   ASSERT_EQ(s.next, s.list.size()) << "the script got stuck at step " << s.next;
   EXPECT_EQ(std::make_pair(chosenW, chosenH), std::make_pair(1024, 768)) << "the slot after 800 x 600";
   EXPECT_EQ(opensAfter, opensBefore + 1);
-  EXPECT_EQ(mhAtReopen, 0) << "the click was cleared before the settings were written";
+  EXPECT_EQ(mhAtReopen, 0) << "Apply clears the click it took before it re-opens the display";
   EXPECT_EQ(OptionScreen, 0);
   EXPECT_EQ(shownW, 1024);
   EXPECT_EQ(shownH, 768);
-  const auto ini = ReadLines(tree.Files() + "Setup.ini");
-  EXPECT_EQ(Count(ini, "Width=1024"), 1u);
-  EXPECT_EQ(Count(ini, "Height=768"), 1u);
+  EXPECT_EQ(Count(iniAtReopen, "Width=1024"), 1u);
+  EXPECT_EQ(Count(iniAtReopen, "Height=768"), 1u);
   const auto log = ReadLines(tree.Files() + "Debug.txt");
   EXPECT_EQ(Count(log, "Applying Graphical Settings"), 2u);
   EXPECT_EQ(Count(log, "\tResolution : 1024x768,0"), 1u);

@@ -285,6 +285,9 @@ TEST_F(Overlay, AudioColumnSitsFromTheRightEdge) {
     EXPECT_EQ(note->x, c.x);
     EXPECT_EQ(note->y, optin + 50);
     EXPECT_EQ(Rgb(*note), (std::array<int, 3>{255, 180, 180}));
+    // the driver button leaves its icon's scale of 2; the note is drawn at 1
+    EXPECT_FLOAT_EQ(note->scaleX, 1);
+    EXPECT_FLOAT_EQ(note->scaleY, 1);
     ASSERT_NE(TextDraw("Master Volume : 50"), nullptr);
     EXPECT_EQ(TextDraw("Master Volume : 50")->x, c.x);
     EXPECT_EQ(TextDraw("Master Volume : 50")->y, optin + 90);

@@ -275,6 +275,16 @@ TEST_F(Binding, LooksFollowTheBindingFromTheNextFrame) {
   EXPECT_EQ(l.labelY, kY + 24);
   headless::SetJoyButton(1, 4, false);
 
+  // an unbound slot bound to "A": its key cap names the key at once
+  KeyV[0] = 0;
+  headless::PressKey(KEY_A);
+  Press();
+  headless::ReleaseKey(KEY_A);
+  EXPECT_EQ(KeyV[0], KEY_A);
+  l = Drawn();
+  EXPECT_EQ(l.frame, 3);
+  EXPECT_EQ(l.label, "A");
+
   // Backspace: key look at once, "?!" from then on
   KeyV[0] = 38;
   headless::PressKey(KEY_BACKSPACE);
