@@ -13,10 +13,8 @@ namespace {
 
 bool EndKeysHeld() { return KeyDown(KEY_ESCAPE) || MouseDown(1) || KeyDown(KEY_ENTER); }
 
-// Polls without drawing; the short sleep spares the processor and lets the
-// test backend's clock run on.
 void WaitEndKeysUp() {
-  while (EndKeysHeld()) Delay(1);
+  SleepWhile(EndKeysHeld);
 }
 
 void StripeBackground() {

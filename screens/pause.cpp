@@ -18,10 +18,8 @@ namespace {
 // The scatter is reseeded with this every frame, so it stands still.
 constexpr int kScatterSeed = 37171650;
 
-// Held keys are only seen when events are processed; reading the clock lets
-// the test backend's clock move on while we poll.
 void WaitEscReleased() {
-  while (KeyDown(KEY_ESCAPE)) MilliSecs();
+  SleepWhile([] { return KeyDown(KEY_ESCAPE); });
 }
 
 // The game frame as drawn so far, at the display's pixel size. Images outlive

@@ -11,8 +11,12 @@ namespace {
 
 const char* const kSeparator = "-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 
+// The aspect tests, in whole numbers: the width's share gives the height.
+bool Is16x9(int w, int h) { return w * 9 / 16 == h; }
+bool Is16x10(int w, int h) { return w * 10 / 16 == h; }
+
 bool QualifyingSize(int w, int h) {
-  return w * 10 / 16 == h || w * 9 / 16 == h || w * 3 / 4 == h;
+  return Is16x10(w, h) || Is16x9(w, h) || w * 3 / 4 == h;
 }
 
 }  // namespace
@@ -20,11 +24,11 @@ bool QualifyingSize(int w, int h) {
 void VirtualSizeFor(int width, int height, int& vw, int& vh) {
   vw = 1280;
   vh = 960;
-  if (width * 9 / 16 == height) {
+  if (Is16x9(width, height)) {
     vw = 1600;
     vh = 900;
   }
-  if (width * 10 / 16 == height) {
+  if (Is16x10(width, height)) {
     vw = 1440;
     vh = 900;
   }
@@ -100,11 +104,11 @@ int ChangeRes() {
 
   Options[OPT_WIDESCREEN] = 0;
   VirtualSizeFor(MyScrw, MyScrh, VScrw, VScrh);
-  if (MyScrw * 9 / 16 == MyScrh) {
+  if (Is16x9(MyScrw, MyScrh)) {
     Options[OPT_WIDESCREEN] = 1;
     Debug("\tWidescreen mode!");
   }
-  if (MyScrw * 10 / 16 == MyScrh) {
+  if (Is16x10(MyScrw, MyScrh)) {
     Options[OPT_WIDESCREEN] = 1;
     Debug("\tWidescreen mode B (10:16)!");
   }

@@ -63,6 +63,16 @@ void DrawExitPage() {
   Flip(-1);
 }
 
+// A key, a mouse button, Alt+F4 or a close request ends the exit page.
+bool ExitPageDismissed() {
+  bool done = false;
+  if (GetKey() > 0) done = true;
+  if (MouseDown(1) || MouseDown(2)) done = true;
+  if (KeyDown(KEY_F4) && (KeyDown(KEY_LALT) || KeyDown(KEY_RALT))) done = true;
+  else if (AppTerminate()) done = true;
+  return done;
+}
+
 }  // namespace
 
 void Finish() {
@@ -80,15 +90,8 @@ void Finish() {
   if (!CommonDir.empty()) ChangeDir(CommonDir);
   DrawExitPage();
 
-  for (;;) {
-    bool done = false;
-    if (GetKey() > 0) done = true;
-    if (MouseDown(1) || MouseDown(2)) done = true;
-    if (KeyDown(KEY_F4) && (KeyDown(KEY_LALT) || KeyDown(KEY_RALT))) done = true;
-    else if (AppTerminate()) done = true;
-    if (done) break;
-    Delay(1);  // the screen may stay open for long; do not burn a core
-  }
+  // The screen may stay open for long: the wait sleeps between its polls.
+  SleepWhile([] { return !ExitPageDismissed(); });
 
   EndGraphics();
   if (DebugFile != 0) CloseFile(DebugFile);

@@ -149,10 +149,10 @@ int GameMain() {
   // negative and the wait ends at once. A clock that jumps back below the
   // reading ends it too, rather than holding for weeks.
   const int deadline = WrappingAdd(loadStart, 2500);
-  for (;;) {
+  SleepWhile([&] {
     const int now = MMillisecs();
-    if (now >= deadline || now < loadStart) break;
-  }
+    return now < deadline && now >= loadStart;
+  });
 
   GameMode = 1;
   TitleScreen();

@@ -3,7 +3,11 @@
 # Each LAYERS entry is folder:dependency,dependency. A file of a folder may
 # include its own folder and the folders it lists, nothing else of the layered
 # folders. It also fails when a folder lists one it never includes, and when
-# the listed layers form a cycle. Prints every offence, then fails.
+# the listed layers form a cycle, and when a folder outside platform reaches
+# into a backend's own files (platform/sdl/, platform/headless/,
+# platform/common/): game code sees the platform through its headers only.
+# INTERNALS names the folders that may (the benchmark of the real backend).
+# Prints every offence, then fails.
 
 cmake_policy(VERSION 3.25)
 
@@ -34,6 +38,12 @@ foreach(name IN LISTS names)
         continue()
       endif()
       set(target ${CMAKE_MATCH_2})
+      if(target STREQUAL "platform" AND NOT name STREQUAL "platform" AND NOT name IN_LIST INTERNALS
+         AND line MATCHES "\"(\\.\\./)*platform/[^\"/]+/")
+        string(STRIP "${line}" line)
+        message("${rel}: ${line}: ${name} may not include platform internals (only platform/*.h)")
+        math(EXPR offences "${offences} + 1")
+      endif()
       if(target STREQUAL name OR NOT target IN_LIST names)
         continue()
       endif()

@@ -12,6 +12,9 @@ set(cases
   "include in a subfolder|base: low:base top:low,base|base/deep/x.cpp|  #  include \"low/a.h\"\n|base may not include low"
   "listed but not included|base: low:base top:low,base extra:base,low|extra/e.cpp|#include \"base/b.h\"\n|extra lists low but includes nothing of it"
   "cycle|base:low low:base top:low,base|top/t.cpp|#include \"low/a.h\"\n#include \"base/b.h\"\n|cycle through: base low"
+  "platform header|platform: low:platform|low/x.cpp|#include \"platform/draw.h\"\n|ok"
+  "backend internals|platform: low:platform|low/x.cpp|#include \"platform/draw.h\"\n#include \"platform/headless/headless.h\"\n|low may not include platform internals"
+  "backend internals spelled relative|platform: low:platform|low/x.h|#include \"../platform/sdl/gl.h\"\n|low may not include platform internals"
   "unknown folder listed|base: low:base,nowhere top:low,base|top/t.cpp|#include \"low/a.h\"\n#include \"base/b.h\"\n|low lists nowhere, which is no layered folder"
 )
 
