@@ -87,6 +87,21 @@ int AimFor(int target, int size);
 
 // ---- control codes -------------------------------------------------------------
 
+// A control code is 0 (unbound), a key code 1..255, or a joystick input:
+// 250 + 50 x stick (sticks 1..4) + a sub-code.
+constexpr int JOY_CODE_FIRST = 300;  // stick 1, sub-code 0
+constexpr int JOY_AXIS_LAST = 11;    // sub-codes 0..11: axis directions Y- Y+ X- X+ Z- Z+ U- U+ V- V+ R- R+
+constexpr int JOY_HAT_UP = 20;       // sub-codes 20..29: hat directions
+constexpr int JOY_HAT_LEFT = 23;
+constexpr int JOY_HAT_RIGHT = 25;
+constexpr int JOY_HAT_DOWN = 28;
+constexpr int JOY_HAT_LAST = 29;
+constexpr int JOY_BUTTON_FIRST = 30;  // sub-codes 30..49: button 0..19
+constexpr int JoyCode(int stick, int sub) { return 250 + 50 * stick + sub; }
+constexpr int JoyStickOf(int code) { return code / 50 - 5; }
+// The sub-code, for any code (negative for a negative one).
+constexpr int JoySubOf(int code) { return code % 50; }
+
 // 1 while the input the control code names is held.
 int key(int code);
 // key(KeyV[(player - 1) * 20 + control]); 0 for a slot outside the table.

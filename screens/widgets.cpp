@@ -41,17 +41,17 @@ Look BindingLook(int code) {
   if (code == 0) return {3, Anchor::Centre};
   // 9 can come from a settings file; it is shown by name, though it never fires.
   if (code == 9 || (code >= 10 && code <= 254)) return {3, Anchor::Centre};
-  if (code >= 300) {
-    const int m = code % 50;
-    if (m <= 11) return {9, Anchor::Corner};
-    if (m >= 20 && m <= 29) return {8, Anchor::Corner};
-    if (m >= 30) return {10, Anchor::Centre};
+  if (code >= JOY_CODE_FIRST) {
+    const int m = JoySubOf(code);
+    if (m <= JOY_AXIS_LAST) return {9, Anchor::Corner};
+    if (m >= JOY_HAT_UP && m <= JOY_HAT_LAST) return {8, Anchor::Corner};
+    if (m >= JOY_BUTTON_FIRST) return {10, Anchor::Centre};
   }
   return {-1, Anchor::Centre};
 }
 
 // Codes a binding may take from GetKey: keys 10..254 and joystick inputs.
-bool Bindable(int code) { return (code >= 10 && code <= 254) || code >= 300; }
+bool Bindable(int code) { return (code >= 10 && code <= 254) || code >= JOY_CODE_FIRST; }
 
 }  // namespace
 
