@@ -43,7 +43,9 @@ inline auto& sfx = frameworkState.sfx;
 inline auto& LChan = frameworkState.LChan;
 inline auto& MusicChannel = frameworkState.MusicChannel;
 
-// halign/valign: 1 centre, 2 right/bottom, anything else left/top.
+// Text alignment on either axis; any other number aligns to the start.
+enum TextAlign { ALIGN_START = 0, ALIGN_CENTRE = 1, ALIGN_END = 2 };
+// halign/valign: ALIGN_CENTRE centre, ALIGN_END right/bottom, else left/top.
 int Text(int x, int y, const std::string& txt, int halign = 0, int valign = 0);
 int SetSize(float sx, float sy = SizeOmitted);
 int SetRot(float degrees);

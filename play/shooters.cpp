@@ -39,11 +39,11 @@ void TitlePass(GameState& gs) {
   if (CountList(balls) == 0 && CountList(tails) == 0 && gs.ready == 0) {
     SetCol(100, 255, 100, 0.5f);
     UseFont(1, 8);
-    Text(cx, cy, "Round " + Str(gs.round), 1, 1);
+    Text(cx, cy, "Round " + Str(gs.round), ALIGN_CENTRE, ALIGN_CENTRE);
     if (gs.round % 4 == 0) {
       SetCol(100, 255, 100, 0.5f);
       UseFont(1, 5);
-      Text(cx, cy + 80, "Bonus Round", 1, 1);
+      Text(cx, cy + 80, "Bonus Round", ALIGN_CENTRE, ALIGN_CENTRE);
     }
   }
   // summed in double and rounded once: 0.7 while held, not the float sum 0.70000005
