@@ -52,7 +52,7 @@ int DrawScores() {
     o->y -= 0.25f;
     SetCol(static_cast<float>(o->r), static_cast<float>(o->g), static_cast<float>(o->b),
            static_cast<float>(o->t) / 120.0f);
-    Text(TruncToInt(o->x), TruncToInt(o->y), Str(o->n), 1, 1);
+    Text(TruncToInt(o->x), TruncToInt(o->y), Str(o->n), ALIGN_CENTRE, ALIGN_CENTRE);
     if (o->t <= 0) scoreget.Remove(o);
   });
   return 0;
@@ -71,7 +71,7 @@ int DrawComments() {
              static_cast<float>(TextHeight(m->txt)));
     if (fresh) SetCol(0, 0, 0, 1);
     else SetCol(255, 255, 255, 1);
-    Text(0, line, m->txt, 0, 0);
+    Text(0, line, m->txt, ALIGN_START, ALIGN_START);
     line -= 14;  // a fixed step, not the text height
     if (m->tick >= 180) comments.Remove(m);
   });

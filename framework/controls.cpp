@@ -39,21 +39,21 @@ bool StickUsable(int stick) {
 
 int key(int code) {
   if (code >= 10 && code <= 254 && KeyDown(code)) return 1;
-  if (code < 300) return 0;
-  const int stick = code / 50 - 5;
-  const int sub = code % 50;
+  if (code < JOY_CODE_FIRST) return 0;
+  const int stick = JoyStickOf(code);
+  const int sub = JoySubOf(code);
   if (!StickUsable(stick)) return 0;
-  if (sub >= 0 && sub <= 11) return AxisHeld(stick, sub) ? 1 : 0;
-  if (sub >= 30 && sub <= 49) return JoyDown(sub - 30, stick - 1) ? 1 : 0;
-  if (sub != 20 && sub != 23 && sub != 25 && sub != 28) return 0;
+  if (sub >= 0 && sub <= JOY_AXIS_LAST) return AxisHeld(stick, sub) ? 1 : 0;
+  if (sub >= JOY_BUTTON_FIRST && sub <= 49) return JoyDown(sub - JOY_BUTTON_FIRST, stick - 1) ? 1 : 0;
+  if (sub != JOY_HAT_UP && sub != JOY_HAT_LEFT && sub != JOY_HAT_RIGHT && sub != JOY_HAT_DOWN) return 0;
   if (StickHat[stick] != 1) return 0;
   // Each comparison asks the device again, as every other test does.
   const int port = stick - 1;
   switch (sub) {
-    case 20: return (JoyHat(port) > 0.8f || JoyHat(port) < 0.2f) && JoyHat(port) >= 0.0f ? 1 : 0;
-    case 25: return JoyHat(port) > 0.1f && JoyHat(port) < 0.4f ? 1 : 0;
-    case 28: return JoyHat(port) > 0.3f && JoyHat(port) < 0.7f ? 1 : 0;
-    default: return JoyHat(port) > 0.6f && JoyHat(port) < 0.9f ? 1 : 0;  // 23
+    case JOY_HAT_UP: return (JoyHat(port) > 0.8f || JoyHat(port) < 0.2f) && JoyHat(port) >= 0.0f ? 1 : 0;
+    case JOY_HAT_RIGHT: return JoyHat(port) > 0.1f && JoyHat(port) < 0.4f ? 1 : 0;
+    case JOY_HAT_DOWN: return JoyHat(port) > 0.3f && JoyHat(port) < 0.7f ? 1 : 0;
+    default: return JoyHat(port) > 0.6f && JoyHat(port) < 0.9f ? 1 : 0;  // JOY_HAT_LEFT
   }
 }
 
@@ -73,20 +73,19 @@ int GetKey() {
   const int sticks = StickCount < MaxSticks ? StickCount : MaxSticks;
   for (int n = 1; n <= sticks; ++n) {
     if (!StickUsable(n)) continue;
-    const int base = 250 + 50 * n;
-    for (int sub = 0; sub <= 11; ++sub) {
-      if (AxisHeld(n, sub)) return base + sub;
+    for (int sub = 0; sub <= JOY_AXIS_LAST; ++sub) {
+      if (AxisHeld(n, sub)) return JoyCode(n, sub);
     }
     if (StickHat[n] == 1) {
       // Only the four exact directions, each test a fresh reading: a
       // diagonal reports no hat code.
-      if (JoyHat(n - 1) == 0.0f) return base + 20;
-      if (JoyHat(n - 1) == 0.25f) return base + 25;
-      if (JoyHat(n - 1) == 0.5f) return base + 28;
-      if (JoyHat(n - 1) == 0.75f) return base + 23;
+      if (JoyHat(n - 1) == 0.0f) return JoyCode(n, JOY_HAT_UP);
+      if (JoyHat(n - 1) == 0.25f) return JoyCode(n, JOY_HAT_RIGHT);
+      if (JoyHat(n - 1) == 0.5f) return JoyCode(n, JOY_HAT_DOWN);
+      if (JoyHat(n - 1) == 0.75f) return JoyCode(n, JOY_HAT_LEFT);
     }
     for (int b = 0; b <= 18; ++b) {
-      if ((StickBut[n] >> b & 1) && JoyDown(b, n - 1)) return base + 30 + b;
+      if ((StickBut[n] >> b & 1) && JoyDown(b, n - 1)) return JoyCode(n, JOY_BUTTON_FIRST + b);
     }
   }
   return 0;

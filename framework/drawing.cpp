@@ -37,10 +37,10 @@ float LimitF(float value, float low, float high) {
 
 int Text(int x, int y, const std::string& txt, int halign, int valign) {
   if (txt.empty()) return 0;
-  if (halign == 1) x -= TextWidth(txt) / 2;
-  else if (halign == 2) x -= TextWidth(txt);
-  if (valign == 1) y -= TextHeight(txt) / 2;
-  else if (valign == 2) y -= TextHeight(txt);
+  if (halign == ALIGN_CENTRE) x -= TextWidth(txt) / 2;
+  else if (halign == ALIGN_END) x -= TextWidth(txt);
+  if (valign == ALIGN_CENTRE) y -= TextHeight(txt) / 2;
+  else if (valign == ALIGN_END) y -= TextHeight(txt);
   DrawText(txt, static_cast<float>(x), static_cast<float>(y));
   return 0;
 }

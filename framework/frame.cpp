@@ -22,14 +22,14 @@ int RunHook(int (*hook)()) { return hook ? hook() : 0; }
 
 void DiagnosticsOverlay() {
   SetCol(255, 255, 255, 1);
-  Text(2, 2, Str(FramesPerSec), 0, 0);
+  Text(2, 2, Str(FramesPerSec), ALIGN_START, ALIGN_START);
   SetImageFont(Font[2]);
-  Text(2, 40, "Collection : " + Str(GCCount), 0, 0);
-  Text(2, 60, "Used Memory : " + Str(GCMemAlloced()), 0, 0);
-  Text(2, 80, "Drawn Images : " + Str(DrawCount[BUDGET_SPRITES]) + "/" + Str(DrawMax[BUDGET_SPRITES]), 0, 0);
-  Text(2, 100, "Drawn Glow : " + Str(DrawCount[BUDGET_GLOW]) + "/" + Str(DrawMax[BUDGET_GLOW]), 0, 0);
-  Text(2, 120, "Drawn Particles : " + Str(DrawCount[BUDGET_PARTICLES]) + "/" + Str(DrawMax[BUDGET_PARTICLES]), 0, 0);
-  Text(2, 150, "Hit F12 to remove this", 0, 0);
+  Text(2, 40, "Collection : " + Str(GCCount), ALIGN_START, ALIGN_START);
+  Text(2, 60, "Used Memory : " + Str(GCMemAlloced()), ALIGN_START, ALIGN_START);
+  Text(2, 80, "Drawn Images : " + Str(DrawCount[BUDGET_SPRITES]) + "/" + Str(DrawMax[BUDGET_SPRITES]), ALIGN_START, ALIGN_START);
+  Text(2, 100, "Drawn Glow : " + Str(DrawCount[BUDGET_GLOW]) + "/" + Str(DrawMax[BUDGET_GLOW]), ALIGN_START, ALIGN_START);
+  Text(2, 120, "Drawn Particles : " + Str(DrawCount[BUDGET_PARTICLES]) + "/" + Str(DrawMax[BUDGET_PARTICLES]), ALIGN_START, ALIGN_START);
+  Text(2, 150, "Hit F12 to remove this", ALIGN_START, ALIGN_START);
 }
 
 void PacingWait() {

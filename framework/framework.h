@@ -43,7 +43,9 @@ inline auto& sfx = frameworkState.sfx;
 inline auto& LChan = frameworkState.LChan;
 inline auto& MusicChannel = frameworkState.MusicChannel;
 
-// halign/valign: 1 centre, 2 right/bottom, anything else left/top.
+// Text alignment on either axis; any other number aligns to the start.
+enum TextAlign { ALIGN_START = 0, ALIGN_CENTRE = 1, ALIGN_END = 2 };
+// halign/valign: ALIGN_CENTRE centre, ALIGN_END right/bottom, else left/top.
 int Text(int x, int y, const std::string& txt, int halign = 0, int valign = 0);
 int SetSize(float sx, float sy = SizeOmitted);
 int SetRot(float degrees);
@@ -86,6 +88,21 @@ int Debug(const std::string& txt);
 int AimFor(int target, int size);
 
 // ---- control codes -------------------------------------------------------------
+
+// A control code is 0 (unbound), a key code 1..255, or a joystick input:
+// 250 + 50 x stick (sticks 1..4) + a sub-code.
+constexpr int JOY_CODE_FIRST = 300;  // stick 1, sub-code 0
+constexpr int JOY_AXIS_LAST = 11;    // sub-codes 0..11: axis directions Y- Y+ X- X+ Z- Z+ U- U+ V- V+ R- R+
+constexpr int JOY_HAT_UP = 20;       // sub-codes 20..29: hat directions
+constexpr int JOY_HAT_LEFT = 23;
+constexpr int JOY_HAT_RIGHT = 25;
+constexpr int JOY_HAT_DOWN = 28;
+constexpr int JOY_HAT_LAST = 29;
+constexpr int JOY_BUTTON_FIRST = 30;  // sub-codes 30..49: button 0..19
+constexpr int JoyCode(int stick, int sub) { return 250 + 50 * stick + sub; }
+constexpr int JoyStickOf(int code) { return code / 50 - 5; }
+// The sub-code, for any code (negative for a negative one).
+constexpr int JoySubOf(int code) { return code % 50; }
 
 // 1 while the input the control code names is held.
 int key(int code);

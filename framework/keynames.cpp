@@ -83,15 +83,15 @@ const std::array<std::string, 256>& KeyTable() {
 std::string KeyName(int code) {
   if (code >= 0 && code <= 255 && !KeyTable()[code].empty()) return KeyTable()[code];
   // Everything else by its sub-code: joystick parts, and codes without a row.
-  const int sub = code % 50;
+  const int sub = JoySubOf(code);
   static const char* const axes[] = {"Y-", "Y+", "X-", "X+", "Z-", "Z+",
                                      "U-", "U+", "V-", "V+", "R-", "R+"};
-  if (sub >= 0 && sub <= 11) return axes[sub];
+  if (sub >= 0 && sub <= JOY_AXIS_LAST) return axes[sub];
   switch (sub) {
-    case 20: return "Up";
-    case 23: return "Left";
-    case 25: return "Right";
-    case 28: return "Down";
-    default: return Str(sub - 30);
+    case JOY_HAT_UP: return "Up";
+    case JOY_HAT_LEFT: return "Left";
+    case JOY_HAT_RIGHT: return "Right";
+    case JOY_HAT_DOWN: return "Down";
+    default: return Str(sub - JOY_BUTTON_FIRST);
   }
 }

@@ -83,10 +83,10 @@ void Burst(const GameState& gs, le& h) {
   const int count = h.size >= 8 ? 20 : 10;
   const float pan = static_cast<float>(Rnd(-1, 1));
   const float rate = static_cast<float>(Rnd(0.7f, 1.3f));
-  const int number = Rand(3, 7);
+  const int number = Rand(SFX_BURST_FIRST, SFX_BURST_LAST);
   PlaySFX(number, rate, 0.5f, pan);
   const float rate2 = static_cast<float>(Rnd(0.7f, 1.3f));
-  PlaySFX(2, rate2, 1, 0);
+  PlaySFX(SFX_SHOT, rate2, 1, 0);
   for (int k = 1; k <= count; ++k) {
     auto ba = std::make_shared<ll>();
     const double a = k * 360 / count;
@@ -117,7 +117,7 @@ void HoleTurn(GameState& gs, const std::shared_ptr<le>& hp) {
     h.show = h.show + 1;
     gs.ready = 0;
   }
-  if (h.show == -5) PlaySFX(8, 1, 1, 0);
+  if (h.show == -5) PlaySFX(SFX_HOLE_APPEARS, 1, 1, 0);
   gs.carry = 1;
 
   balls.Each([&](const std::shared_ptr<ll>& bl) {

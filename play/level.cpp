@@ -7,7 +7,7 @@
 #include "play/play.h"
 
 namespace {
-bool PlayColour(int c) { return c == 1 || c == 4 || c == 5 || c == 7; }
+bool PlayColour(int c) { return c == COL_RED || c == COL_GREEN || c == COL_LIGHT_BLUE || c == COL_PURPLE; }
 }  // namespace
 
 int NewGroup(int round, int seed) {
@@ -29,9 +29,9 @@ int NewGroup(int round, int seed) {
 
   int bonus1 = 0, bonus2 = 0;
   if (bonus) {
-    do bonus1 = Rand(1, 7);
+    do bonus1 = Rand(COL_RED, COL_PURPLE);
     while (!PlayColour(bonus1));
-    do bonus2 = Rand(1, 7);
+    do bonus2 = Rand(COL_RED, COL_PURPLE);
     while (!PlayColour(bonus2) || bonus2 == bonus1);
   }
 
@@ -42,7 +42,7 @@ int NewGroup(int round, int seed) {
     ho->vorr = static_cast<float>(Rnd(2, 2.5));
     ho->pull = ho->vorr * 64.0f;
     ho->size = ho->vorr * 16.0f;
-    ho->c = 1;
+    ho->c = COL_RED;
     ho->dead = 0;
     ho->show = -(7 * Rand(1, 20) + 30);
     ho->gx = 0;
@@ -53,9 +53,9 @@ int NewGroup(int round, int seed) {
         ho->gy = static_cast<float>(Rnd(-3, 3));
       }
     }
-    if (n > k) ho->c = 4;
-    if (n > 2 * k) ho->c = 5;
-    if (n > 3 * k) ho->c = 7;
+    if (n > k) ho->c = COL_GREEN;
+    if (n > 2 * k) ho->c = COL_LIGHT_BLUE;
+    if (n > 3 * k) ho->c = COL_PURPLE;
     if (bonus) {
       ho->c = bonus1;
       if (Rand(0, 1) == 1) ho->c = bonus2;

@@ -29,6 +29,17 @@ void ResetPlayState();
 struct Rgb {
   int r = 0, g = 0, b = 0;
 };
+// The palette slots of the four shooters' colours, the only colours in play.
+enum PlayColourSlot { COL_RED = 1, COL_GREEN = 4, COL_LIGHT_BLUE = 5, COL_PURPLE = 7 };
+
+// The game's sound effects, by the number of their file ("002.wav" ...).
+enum GameSound {
+  SFX_SHOT = 2,          // every shot, and with every burst
+  SFX_BURST_FIRST = 3,   // a burst plays one of 3..7
+  SFX_BURST_LAST = 7,
+  SFX_HOLE_APPEARS = 8,  // a hole about to appear
+};
+
 // Palette 1..9: sets colour and alpha (unclamped) and returns the colour.
 // Any other index changes nothing and returns black.
 Rgb col(int c, float alpha);

@@ -42,20 +42,20 @@ void LevelComplete(const GameState& gs) {
   ResetDraw();
   UseFont(1, 6);
   SetCol(180, 255, 180, 1);
-  Text(cx, h - 100, "Level Complete", 1, 1);
+  Text(cx, h - 100, "Level Complete", ALIGN_CENTRE, ALIGN_CENTRE);
   SetCol(180, 180, 255, 1);
-  Text(cx, h, "Shot Bonus", 1, 1);
-  Text(cx, h + 50, Str(gs.shots * 100), 1, 1);
+  Text(cx, h, "Shot Bonus", ALIGN_CENTRE, ALIGN_CENTRE);
+  Text(cx, h + 50, Str(gs.shots * 100), ALIGN_CENTRE, ALIGN_CENTRE);
   if (didbonus == 0) {
     didbonus = 1;
     score = WrappingAdd(score, gs.shots * 100);
   }
   UseFont(1, 4);
   SetCol(255, 180, 180, 1);
-  Text(cx, h + 200, "Level took " + Str(used) + " shots (Par : " + Str(gs.par) + ")", 1, 1);
+  Text(cx, h + 200, "Level took " + Str(used) + " shots (Par : " + Str(gs.par) + ")", ALIGN_CENTRE, ALIGN_CENTRE);
   SetCol(255, 255, 180, 1);
-  Text(cx, h + 280, "Next level : " + Str(gs.refill) + " extra shots", 1, 1);
-  if (used < gs.par) Text(cx, h + 320, Str(gs.par - used) + " under par", 1, 1);
+  Text(cx, h + 280, "Next level : " + Str(gs.refill) + " extra shots", ALIGN_CENTRE, ALIGN_CENTRE);
+  if (used < gs.par) Text(cx, h + 320, Str(gs.par - used) + " under par", ALIGN_CENTRE, ALIGN_CENTRE);
 }
 
 std::string HudLine(int shots, int lives, int score) {
@@ -66,7 +66,7 @@ void HeadsUp(GameState& gs) {
   ResetDraw();
   UseFont(1, 4);
   SetCol(255, 255, 255, 1);
-  Text(VScrw / 2, 16, HudLine(gs.shots, gs.lives, score), 1, 1);
+  Text(VScrw / 2, 16, HudLine(gs.shots, gs.lives, score), ALIGN_CENTRE, ALIGN_CENTRE);
   if (KeyDown(KEY_R)) gs.shots = 0;
 }
 
@@ -85,15 +85,15 @@ void RestartStep(GameState& gs) {
     ResetDraw();
     UseFont(1, 6);
     SetCol(180, 255, 180, 1);
-    Text(cx, cy - 100, "Too Bad", 1, 1);
+    Text(cx, cy - 100, "Too Bad", ALIGN_CENTRE, ALIGN_CENTRE);
     SetCol(180, 180, 255, 1);
-    if (gs.lives > 0) Text(cx, cy, "Restarting Round", 1, 1);
+    if (gs.lives > 0) Text(cx, cy, "Restarting Round", ALIGN_CENTRE, ALIGN_CENTRE);
   }
   if (gs.shots == 0 && CountList(holes) == 0) {
     ResetDraw();
     UseFont(1, 6);
     SetCol(180, 255, 180, 0.5f);
-    Text(cx, cy - 50, "*Phew*", 1, 1);
+    Text(cx, cy - 50, "*Phew*", ALIGN_CENTRE, ALIGN_CENTRE);
   }
 }
 
@@ -105,18 +105,18 @@ void GameOverBanner() {
       ResetDraw();
       SetCol(255, 255, 255, 1);
       UseFont(1, 8);
-      Text(cx + dx, cy + dy, "Game Over", 1, 1);
+      Text(cx + dx, cy + dy, "Game Over", ALIGN_CENTRE, ALIGN_CENTRE);
     }
   for (int dx = -2; dx <= 2; ++dx)
     for (int dy = -2; dy <= 2; ++dy) {
       ResetDraw();
       SetCol(8, 8, 8, 1);
       UseFont(1, 8);
-      Text(cx + dx, cy + dy, "Game Over", 1, 1);
+      Text(cx + dx, cy + dy, "Game Over", ALIGN_CENTRE, ALIGN_CENTRE);
     }
   ResetDraw();
   SetCol(255, 255, 0, 1);
   UseFont(1, 8);
-  Text(cx, cy, "Game Over", 1, 1);
+  Text(cx, cy, "Game Over", ALIGN_CENTRE, ALIGN_CENTRE);
   Flip(-1);
 }

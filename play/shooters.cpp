@@ -16,7 +16,10 @@ void MakeShooters() {
     float x, y;
   };
   const float w = static_cast<float>(VScrw), h = static_cast<float>(VScrh);
-  const Corner corners[4] = {{1, 40, 40}, {4, w - 40, 40}, {5, 40, h - 40}, {7, w - 40, h - 40}};
+  const Corner corners[4] = {{COL_RED, 40, 40},
+                              {COL_GREEN, w - 40, 40},
+                              {COL_LIGHT_BLUE, 40, h - 40},
+                              {COL_PURPLE, w - 40, h - 40}};
   for (int i = 0; i < 4; ++i) {
     auto shoo = std::make_shared<ter>();
     shoo->n = i + 1;
@@ -36,11 +39,11 @@ void TitlePass(GameState& gs) {
   if (CountList(balls) == 0 && CountList(tails) == 0 && gs.ready == 0) {
     SetCol(100, 255, 100, 0.5f);
     UseFont(1, 8);
-    Text(cx, cy, "Round " + Str(gs.round), 1, 1);
+    Text(cx, cy, "Round " + Str(gs.round), ALIGN_CENTRE, ALIGN_CENTRE);
     if (gs.round % 4 == 0) {
       SetCol(100, 255, 100, 0.5f);
       UseFont(1, 5);
-      Text(cx, cy + 80, "Bonus Round", 1, 1);
+      Text(cx, cy + 80, "Bonus Round", ALIGN_CENTRE, ALIGN_CENTRE);
     }
   }
   // summed in double and rounded once: 0.7 while held, not the float sum 0.70000005
@@ -85,7 +88,7 @@ void ShootersPass(GameState& gs) {
       drawimg(arc, static_cast<int>(s->x - 32), static_cast<int>(s->y - 32), 0, BUDGET_SPRITES);
       if (!MouseDown(1) && gs.holdtick > 0 && gs.shots > 0 && gs.ready == 1 && gs.cancel == 0) {
         gs.holdtick = 0;
-        PlaySFX(2, 1, 1, 0);
+        PlaySFX(SFX_SHOT, 1, 1, 0);
         gs.shots = gs.shots - 1;
         gs.rlatch = 1;
         FireBall(*s);
@@ -106,7 +109,7 @@ void ShootersPass(GameState& gs) {
     if ((near && gs.sel == 0) || gs.lasthover == s->n) {
       gs.lasthover = s->n;
       if (MouseDown(2) && gs.rlatch == 0 && gs.shots > 0 && gs.ready == 1) {
-        PlaySFX(2, 1, 1, 0);
+        PlaySFX(SFX_SHOT, 1, 1, 0);
         gs.cancel = 1;
         gs.shots = gs.shots - 1;
         gs.rlatch = 1;

@@ -44,10 +44,10 @@ int GetPlayerName() {
     if (KeyHit(KEY_BACKSPACE) > 0 && !MyName.empty()) MyName.pop_back();
     SetCol(0, 255, 0);
     SetImageFont(Font[6]);
-    Text(VScrw / 2, VScrh / 2 - 100, "Enter Your Name", 1, 1);
+    Text(VScrw / 2, VScrh / 2 - 100, "Enter Your Name", ALIGN_CENTRE, ALIGN_CENTRE);
     SetImageFont(Font[5]);
     const std::string cursor = MMillisecs() % 600 < 300 ? "_" : " ";
-    Text(VScrw / 2 - TextWidth(MyName) / 2, VScrh / 2, MyName + cursor, 0, 1);
+    Text(VScrw / 2 - TextWidth(MyName) / 2, VScrh / 2, MyName + cursor, ALIGN_START, ALIGN_CENTRE);
     if (KeyHit(KEY_ENTER) > 0 || MouseDown(1) || KeyDown(KEY_ESCAPE)) done = true;
     fps(UseFPS, 0, 1);
   }

@@ -67,7 +67,7 @@ void PackedText(int x, int y, const std::string& txt, int ha, int va, float scal
   if (va == 1) y -= static_cast<int>(h / 2);
   else if (va == 2) y -= static_cast<int>(h);
   SetSize(scale);
-  Text(x, y, txt, 0, 0);
+  Text(x, y, txt, ALIGN_START, ALIGN_START);
   SetSize(1);
 }
 
@@ -199,15 +199,15 @@ int Graph(int slide, int mode, int level, int flags) {
     DrawRect(static_cast<float>(l - 12), static_cast<float>(H - 576), 330, 140);
     SetImageFont(Font[1]);
     SetCol(80, 80, 0, 1);
-    Text(l - 6, H - 572, d.Name, 0, 0);
+    Text(l - 6, H - 572, d.Name, ALIGN_START, ALIGN_START);
     SetCol(0, 0, 80, 1);
-    Text(l + 314, H - 551, Str(d.Score), 2, 0);
+    Text(l + 314, H - 551, Str(d.Score), ALIGN_END, ALIGN_START);
     SetImageFont(Font[4]);
     SetCol(0, 80, 0, 1);
-    if (d.Best[30] == 1) Text(l - 6, H - 526, "Complete!", 0, 1);
+    if (d.Best[30] == 1) Text(l - 6, H - 526, "Complete!", ALIGN_START, ALIGN_CENTRE);
     SetCol(0, 0, 0, 1);
     SetImageFont(Font[3]);
-    Text(l - 6, H - 440, StampDate(d.Timestamp) + ", " + StampTime(d.Timestamp), 0, 2);
+    Text(l - 6, H - 440, StampDate(d.Timestamp) + ", " + StampTime(d.Timestamp), ALIGN_START, ALIGN_END);
     SetSize(0.28f);
     SetCol(255, 255, 255, 1);
     const int badges = GameBadges;

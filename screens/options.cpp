@@ -63,7 +63,7 @@ void Quality() {
   if (h < 900) SetCol(255, 180, 80, 1);
   else if (h <= 960) SetCol(255, 255, 80, 1);
   else SetCol(180, 255, 80, 1);
-  Text(80, optin + 128, QualityLabel(h), 0, 0);
+  Text(80, optin + 128, QualityLabel(h), ALIGN_START, ALIGN_START);
 }
 
 void ApplyButton() {
@@ -87,18 +87,18 @@ void ApplyButton() {
     }
   }
   Green();
-  Text(20, optin + 260, "Apply", 0, 0);
+  Text(20, optin + 260, "Apply", ALIGN_START, ALIGN_START);
 }
 
 void GraphicsColumn() {
   Green();
-  Text(20, optin + 4, "Graphics", 0, 0);
+  Text(20, optin + 4, "Graphics", ALIGN_START, ALIGN_START);
   OptionButton(OPT_FULLSCREEN, 20, 30, 13, "Windowed", "Fullscreen", "", "", "", "");
   const int overSize = OptionButton(OPT_WIDESCREEN, 20, 70, 11, "Resolution", "", "", "", "", "");
   SetSize(1);
   if (overSize == 1 || Mousein(20, optin + 70, 200, 70) == 1) SizeStep();
   Green();
-  Text(20, optin + 108, Str(Options[OPT_WIDTH]) + "x" + Str(Options[OPT_HEIGHT]), 0, 0);
+  Text(20, optin + 108, Str(Options[OPT_WIDTH]) + "x" + Str(Options[OPT_HEIGHT]), ALIGN_START, ALIGN_START);
   Quality();
   Green();
   OptionButton(OPT_FRAME_SKIP, 20, 146, 18, "Draw all Frames|Decent System", "Frameskip|Slow System", "", "", "",
@@ -149,7 +149,7 @@ void JoystickList(int ax) {
       mh1 = 0;
       StickOn[static_cast<std::size_t>(n)] = StickOn[static_cast<std::size_t>(n)] == 0 ? 1 : 0;
     }
-    Text(ax, y, name, 0, 0);
+    Text(ax, y, name, ALIGN_START, ALIGN_START);
   }
 }
 
@@ -159,7 +159,7 @@ void AudioColumn() {
   OptionButton(OPT_AUDIO_DRIVER, ax, 20, 24, "AUDIO", "", "", "", "", "");
   SetSize(1);
   SetCol(255, 180, 180, 1);
-  Text(ax, optin + 50, "Changes require a Restart", 0, 0);
+  Text(ax, optin + 50, "Changes require a Restart", ALIGN_START, ALIGN_START);
   Options[OPT_MASTER_VOLUME] = Snapped(OptionSlider(Options[OPT_MASTER_VOLUME], ax, optin + 70, "Master Volume"));
   Options[OPT_EFFECTS_VOLUME] = Snapped(OptionSlider(Options[OPT_EFFECTS_VOLUME], ax, optin + 120, "Sounds"));
   Options[OPT_MUSIC_VOLUME] = Snapped(OptionSlider(Options[OPT_MUSIC_VOLUME], ax, optin + 170, "Music"));

@@ -57,7 +57,7 @@ void Scatter(int from, int to, float spin) {
     const int y = Rand(0, VScrh);
     const int x = Rand(0, VScrw);
     SetCol(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue), 0.4f);
-    Text(x, y, AppTitle, 1, 1);
+    Text(x, y, AppTitle, ALIGN_CENTRE, ALIGN_CENTRE);
   }
 }
 
@@ -134,7 +134,7 @@ struct Menu {
       } else {
         SetCol(255, 255, 255, 1);
       }
-      Text(static_cast<int>(x0 + indent + 10), y0 + 60 * (i + 1), kLabels[i], 0, 0);
+      Text(static_cast<int>(x0 + indent + 10), y0 + 60 * (i + 1), kLabels[i], ALIGN_START, ALIGN_START);
     }
     if (selection > 1) selection = 0;
   }

@@ -41,17 +41,17 @@ Look BindingLook(int code) {
   if (code == 0) return {3, Anchor::Centre};
   // 9 can come from a settings file; it is shown by name, though it never fires.
   if (code == 9 || (code >= 10 && code <= 254)) return {3, Anchor::Centre};
-  if (code >= 300) {
-    const int m = code % 50;
-    if (m <= 11) return {9, Anchor::Corner};
-    if (m >= 20 && m <= 29) return {8, Anchor::Corner};
-    if (m >= 30) return {10, Anchor::Centre};
+  if (code >= JOY_CODE_FIRST) {
+    const int m = JoySubOf(code);
+    if (m <= JOY_AXIS_LAST) return {9, Anchor::Corner};
+    if (m >= JOY_HAT_UP && m <= JOY_HAT_LAST) return {8, Anchor::Corner};
+    if (m >= JOY_BUTTON_FIRST) return {10, Anchor::Centre};
   }
   return {-1, Anchor::Centre};
 }
 
 // Codes a binding may take from GetKey: keys 10..254 and joystick inputs.
-bool Bindable(int code) { return (code >= 10 && code <= 254) || code >= 300; }
+bool Bindable(int code) { return (code >= 10 && code <= 254) || code >= JOY_CODE_FIRST; }
 
 }  // namespace
 
@@ -67,7 +67,7 @@ int OptionSlider(int value, int x, int y, const std::string& label) {
   SetCol(80, 180, 255);
   if (Mousein(x - 2, y - 4, 100, 24) == 1 && MouseDown(1)) value = mx - (x - 2);
   SetSize(1, 1);
-  Text(x, y + 20, label + " : " + Str(value), 0, 0);
+  Text(x, y + 20, label + " : " + Str(value), ALIGN_START, ALIGN_START);
   return value;
 }
 
@@ -90,8 +90,8 @@ int ControlButton(int slot, int x, int y) {
   GlowImg(CommonIcons, x, y, look.frame, CommonIconsF, 1.1f, lit ? 1.0f : 0.0f);
   SetSize(1, 1);
   const std::string name = binding == 0 ? "?!" : KeyName(binding);
-  if (look.anchor == Anchor::Centre) Text(x + 24, y + 24, name, 1, 1);
-  else Text(x, y, name, 1, 1);
+  if (look.anchor == Anchor::Centre) Text(x + 24, y + 24, name, ALIGN_CENTRE, ALIGN_CENTRE);
+  else Text(x, y, name, ALIGN_CENTRE, ALIGN_CENTRE);
   return 0;
 }
 
@@ -117,10 +117,10 @@ int OptionButton(int opt, int x, int y, int icon, std::string t0, std::string t1
   std::string first = label;
   if (label.find('|') != std::string::npos) {
     first = SplitText(label, "|", 1, 0);
-    Text(x + 38, top + 8, first, 0, 1);
-    Text(x + 38, top + 24, SplitText(label, "|", 2, 0), 0, 1);
+    Text(x + 38, top + 8, first, ALIGN_START, ALIGN_CENTRE);
+    Text(x + 38, top + 24, SplitText(label, "|", 2, 0), ALIGN_START, ALIGN_CENTRE);
   } else {
-    Text(x + 38, top + 16, label, 0, 1);
+    Text(x + 38, top + 16, label, ALIGN_START, ALIGN_CENTRE);
   }
   const bool over = Mousein(x, top, TextWidth(first) + 38, 32) == 1;
 

@@ -46,20 +46,20 @@ void DrawExitPage() {
 
   SetCol(0, 0, 0, 0.8f);
   SetImageFont(Font[6]);
-  Text(2, 222, "Thanks for Playing", 0, 0);
+  Text(2, 222, "Thanks for Playing", ALIGN_START, ALIGN_START);
   SetImageFont(Font[7]);
-  Text(52, 276, "Send Feedback!", 0, 0);
+  Text(52, 276, "Send Feedback!", ALIGN_START, ALIGN_START);
   SetCol(255, 255, 255, 1);
   SetImageFont(Font[6]);
-  Text(0, 220, "Thanks for Playing", 0, 0);
+  Text(0, 220, "Thanks for Playing", ALIGN_START, ALIGN_START);
   SetImageFont(Font[7]);
-  Text(50, 274, "Send Feedback!", 0, 0);
+  Text(50, 274, "Send Feedback!", ALIGN_START, ALIGN_START);
 
   SetCol(180, 255, 255, 1);
   SetImageFont(Font[8]);
-  Text(320, 4, "This Game is Free", 0, 0);
+  Text(320, 4, "This Game is Free", ALIGN_START, ALIGN_START);
   SetImageFont(Font[9]);
-  for (const auto& line : kPlea) Text(270, line.y, line.text, 0, 0);
+  for (const auto& line : kPlea) Text(270, line.y, line.text, ALIGN_START, ALIGN_START);
   Flip(-1);
 }
 

@@ -20,9 +20,9 @@ int SaveScreenshot() {
 
   ResetDraw();
   SetImageFont(Font[5]);
-  Text(VScrw / 2, VScrh / 2 - 30, "Saving Screenshot", 1, 1);
+  Text(VScrw / 2, VScrh / 2 - 30, "Saving Screenshot", ALIGN_CENTRE, ALIGN_CENTRE);
   SetImageFont(Font[6]);
-  Text(VScrw / 2, VScrh / 2 + 30, "Sometimes, this takes a while!", 1, 1);
+  Text(VScrw / 2, VScrh / 2 + 30, "Sometimes, this takes a while!", ALIGN_CENTRE, ALIGN_CENTRE);
   Flip(-1);
 
   const std::string time = CurrentTime();

@@ -64,11 +64,11 @@ int TitleScreen() {
     const int last = credits;
     for (int n = 1; n <= last; ++n) {
       if (n >= static_cast<int>(Credit.size())) break;
-      Text(w / 2 + 5 - p, VScrh - 428 + 20 * (n - 1), Credit[n], 1, 0);
+      Text(w / 2 + 5 - p, VScrh - 428 + 20 * (n - 1), Credit[n], ALIGN_CENTRE, ALIGN_START);
     }
 
     if (Options[OPT_WIDTH] == 800 && MMillisecs() % 800 < 400) SetCol(255, 255, 0, 1);
-    Text(4, 4, "Hit [Tab] for settings", 0, 0);
+    Text(4, 4, "Hit [Tab] for settings", ALIGN_START, ALIGN_START);
 
     Graph(10 * slidein, GameMode, GameLevel, GameFlags);
 
@@ -97,7 +97,7 @@ int TitleScreen() {
     if (MouseInput == 0) {
       SetCol(255, 255, 255, 1);
       SetImageFont(Font[7]);
-      Text(cx, cy + o, "Press Start (" + KeyName(KeyV[CONTROL_BUTTON1]) + ") To Begin", 1, 1);
+      Text(cx, cy + o, "Press Start (" + KeyName(KeyV[CONTROL_BUTTON1]) + ") To Begin", ALIGN_CENTRE, ALIGN_CENTRE);
       if (startheld == 1 && inputlatch == 0 && optin < -250) Launch();
       startheld = AnyStartControlHeld() ? 1 : 0;
       if (startheld == 0) inputlatch = 0;
@@ -108,7 +108,7 @@ int TitleScreen() {
         if (startheld == 1 && inputlatch == 0 && optin < -250) Launch();
       }
       SetImageFont(Font[7]);
-      Text(cx, cy + o, "Click Here to Start", 1, 1);
+      Text(cx, cy + o, "Click Here to Start", ALIGN_CENTRE, ALIGN_CENTRE);
       startheld = MouseDown(1) ? 1 : 0;
       if (!MouseDown(1) && !UpOrDownHeld(0) && !UpOrDownHeld(8)) inputlatch = 0;
     }
@@ -118,7 +118,7 @@ int TitleScreen() {
       const int ax = cx - 100, ay = cy + 200 + 50 * mode - o;
       SetCol(255, 255, 255, 0.5f);
       if (GameMode == mode) SetAlpha(1);
-      Text(ax, ay, kModeNames[mode], 0, 0);
+      Text(ax, ay, kModeNames[mode], ALIGN_START, ALIGN_START);
       if (Mousein(ax, ay, 200, 40) == 1 && MouseDown(1)) GameMode = mode;
     }
     if (inputlatch == 0 && UpOrDownHeld(0)) {
@@ -132,9 +132,9 @@ int TitleScreen() {
 
     SetImageFont(Font[5]);
     SetCol(255, 255, 255, 1);
-    Text(cx, cy - 200 - o, GameName1, 1, 1);
+    Text(cx, cy - 200 - o, GameName1, ALIGN_CENTRE, ALIGN_CENTRE);
     SetImageFont(Font[6]);
-    Text(cx, cy - 140 + o, GameName2, 1, 1);
+    Text(cx, cy - 140 + o, GameName2, ALIGN_CENTRE, ALIGN_CENTRE);
 
     fps(UseFPS, 1, 1);
 
