@@ -452,13 +452,16 @@ TEST_F(MediaTest, GlyphsFarLargerThanTheirSizeAreRefused) {
     EXPECT_LT(grown, 64) << "MB of address space";
     EXPECT_LT(seconds, 5.0);
   }
-  // The same fonts at a size their glyphs fit are drawn.
+  // Glyphs as large at a size that can hold them are drawn.
   support::FontSpec fits = outline;
   fits.hugeChar = 0;
   Put("fits.ttf", support::BuildFont(fits));
   EXPECT_NE(LoadFontFace(P("fits.ttf"), 16, true), nullptr);
+  strike.strikePpem = 60;
   Put("big.ttf", support::BuildFont(strike));
-  EXPECT_NE(LoadFontFace(P("big.ttf"), 60, true), nullptr);
+  auto face = LoadFontFace(P("big.ttf"), 60, true);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->glyphs['A'].width, 200);
 }
 
 TEST_F(MediaTest, BadFontFilesGiveNoFace) {
