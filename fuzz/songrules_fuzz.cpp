@@ -2,7 +2,6 @@
 // row by row.
 #include "fuzz/fuzz_support.h"
 #include "musicgen/musicgen.h"
-#include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
 
@@ -18,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Put("music/song.ini", data, size);
   QelM_NewSong("song", static_cast<int>(size), 125);
   for (int row = 0; row < 128 && QelM_Playing; ++row) {
-    QelM_BeatAt = MilliSecs();
+    headless::SetClock(QelM_BeatAt + 1);
     QelM_Play();
   }
   for (int k = 0; k < 3; ++k) QelM_NextPattern();
