@@ -39,6 +39,11 @@ void SettingsSeeds(const fs::path& dir) {
     SaveIni();
     fs::rename(dir / "Setup.ini", dir / ("setup" + std::to_string(variant) + ".ini"));
   }
+  // What a player may have typed: the values a save never writes.
+  Put(dir / "typed.ini",
+      "[Graphics]\r\nFullscreen=On\r\nfullscreen = TRUE\r\nGfxEngine = dx9\r\nGFX Engine=DX7\r\nWidth=$400\r\n"
+      "Height=%1100000000\r\nESS\r\n[Audio]\r\nMaster=-30\r\nSound=2147483648\r\nMusic=12abc\r\n"
+      "AudioDriver=FreeAudio SDL\r\nAudioDriver=Unknown\r\nKey=99,$FF\r\nKey=100,1\r\nKey=-1,2\nKey=7\n=\n");
 }
 
 void ScoreSeeds(const fs::path& dir) {
