@@ -14,7 +14,8 @@
 namespace {
 
 constexpr png_uint_32 kMaxSide = 16384;
-// What libpng may hold of any one chunk, and how many unknown chunks.
+// What libpng may hold of any one chunk, and how many chunks it may keep
+// beside the image (a second guard: the reader keeps none).
 constexpr png_alloc_size_t kMaxChunkBytes = 4u << 20;
 constexpr png_uint_32 kMaxCachedChunks = 16;
 
