@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(
   build-essential cmake pkg-config git
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libpng-dev zlib1g-dev libfreetype-dev libopenal-dev libx11-dev
-  libgtest-dev googletest
+  libgtest-dev googletest clang libclang-rt-dev
   fonts-roboto-unhinted fonts-liberation fonts-dejavu-extra fonts-dejavu-core
   xvfb xdotool x11-utils imagemagick
 )

@@ -2,19 +2,21 @@
 # Installs what is missing, builds and runs every test (real-window tests start
 # their own Xvfb): first the build in build/, then the same suite built with
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, where any
-# report fails the test that made it.
-#   scripts/test.sh             both runs
+# report fails the test that made it; then, when clang is there, each fuzz
+# target of tests/fuzz/ runs for 30 s, built in build-fuzz/.
+#   scripts/test.sh             all three
 #   scripts/test.sh --plain     only the build in build/
 #   scripts/test.sh --sanitize  only the sanitizer build
+#   scripts/test.sh --fuzz      only the fuzz runs
 # Tests labelled "timing" read real frame times and are left out of both runs;
 # `ctest --test-dir build -L timing` runs them on a quiet machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-all}"
 case "$mode" in
-  all | --plain | --sanitize) ;;
+  all | --plain | --sanitize | --fuzz) ;;
   *)
-    echo "usage: scripts/test.sh [--plain | --sanitize]" >&2
+    echo "usage: scripts/test.sh [--plain | --sanitize | --fuzz]" >&2
     exit 2
     ;;
 esac
@@ -36,4 +38,15 @@ if [ "$mode" = all ] || [ "$mode" = --sanitize ]; then
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
   cmake --build build-asan -j "$(nproc)"
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 900 -LE timing
+fi
+if [ "$mode" = all ] || [ "$mode" = --fuzz ]; then
+  cc=$(command -v clang || true)
+  cxx=$(command -v clang++ || true)
+  if [ -n "$cc" ] && [ -n "$cxx" ]; then
+    CC=$cc CXX=$cxx cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_FUZZ=ON >/dev/null
+    cmake --build build-fuzz -j "$(nproc)" --target fuzz
+    ctest --test-dir build-fuzz --output-on-failure -j 6 -L fuzz
+  else
+    echo "clang not found: the fuzz runs are left out" >&2
+  fi
 fi

@@ -117,8 +117,8 @@ FontFace MakeBuiltin() {
   FontFace f;
   f.pixelSize = kLineHeight;
   f.lineHeight = kLineHeight;
-  f.glyphs[' '].present = true;
-  f.glyphs[' '].advance = kAdvance;
+  f.glyphs[static_cast<unsigned char>(' ')].present = true;
+  f.glyphs[static_cast<unsigned char>(' ')].advance = kAdvance;
   for (const GlyphArt& a : kArt) {
     GlyphBitmap& g = f.glyphs[static_cast<unsigned char>(a.code)];
     g.present = true;

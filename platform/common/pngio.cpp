@@ -14,12 +14,17 @@
 namespace {
 
 constexpr png_uint_32 kMaxSide = 16384;
+// What libpng may hold of any one chunk, and how many chunks it may keep
+// beside the image (a second guard: the reader keeps none).
+constexpr png_alloc_size_t kMaxChunkBytes = 4u << 20;
+constexpr png_uint_32 kMaxCachedChunks = 16;
 
 struct ReadJob {
   png_structp png = nullptr;
   png_infop info = nullptr;
   DecodedImage* out = nullptr;
   std::vector<png_bytep>* rows = nullptr;
+  size_t fileBytes = 0;
 };
 
 bool ReadBody(ReadJob* job) {
@@ -27,11 +32,21 @@ bool ReadBody(ReadJob* job) {
   png_structp png = job->png;
   png_infop info = job->info;
   png_set_user_limits(png, kMaxSide, kMaxSide);
+  // Only the image's own chunks are read; every other chunk (text, profiles,
+  // unknown ones) is skipped unread, never held, whatever length it declares.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_set_chunk_malloc_max(png, kMaxChunkBytes);
+  png_set_chunk_cache_max(png, kMaxCachedChunks);
   png_read_info(png, info);
   png_uint_32 w = png_get_image_width(png, info);
   png_uint_32 h = png_get_image_height(png, info);
   int colorType = png_get_color_type(png, info);
   int depth = png_get_bit_depth(png, info);
+  // Deflate packs at most 1032 bytes into one: a file too short to hold the
+  // pixels it declares is refused before they are allocated.
+  const unsigned long long rawBytes =
+      (static_cast<unsigned long long>(w) * png_get_channels(png, info) * depth + 15) / 8 * h;
+  if (rawBytes > static_cast<unsigned long long>(job->fileBytes) * 1032 + (1u << 20)) return false;
   bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   job->out->hadAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || hasTrns;
 
@@ -96,6 +111,7 @@ bool DecodePNG(const std::string& path, DecodedImage& out) {
   std::vector<png_bytep> rows;
   job.out = &out;
   job.rows = &rows;
+  job.fileBytes = bytes.size();
   job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning);
   if (job.png) job.info = png_create_info_struct(job.png);
   bool ok = false;

@@ -17,8 +17,11 @@
 #include "platform/font.h"
 #include "platform/random.h"
 #include "tests/support/as_user.h"
+#include "tests/support/fontbuild.h"
 
 #include <sys/stat.h>
+
+#include <chrono>
 
 namespace {
 
@@ -63,6 +66,36 @@ void WriteRawPNG(const std::string& path, int w, int h, int colorType, int depth
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   std::fclose(f);
+}
+
+// How far the process's peak of virtual memory rises while fn runs, in MB,
+// measured in a child (a fork starts its own peak); fn's result comes back in
+// ok. -1 when the child gives no figure.
+long PeakGrowthMB(const std::function<bool()>& fn, bool& ok) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -1;
+  const int code = testsupport::InChild(
+      [&] {
+        ::close(fds[0]);
+        auto peakKB = [] {
+          std::ifstream status("/proc/self/status");
+          std::string line;
+          while (std::getline(status, line))
+            if (line.rfind("VmPeak:", 0) == 0) return std::stol(line.substr(7));
+          return -1L;
+        };
+        const long before = peakKB();
+        const bool result = fn();
+        const long grown = (peakKB() - before) / 1024;
+        return ::write(fds[1], &grown, sizeof grown) == sizeof grown ? (result ? 1 : 0) : 2;
+      },
+      {.timeoutSec = 120});
+  ::close(fds[1]);
+  long grown = -1;
+  if (::read(fds[0], &grown, sizeof grown) != sizeof grown) grown = -1;
+  ::close(fds[0]);
+  ok = code == 1;
+  return code <= 1 ? grown : -1;
 }
 
 TEST_F(MediaTest, PngRoundTripKeepsEveryPixel) {
@@ -162,6 +195,72 @@ TEST_F(MediaTest, DamagedPngsAreRefused) {
   for (int i = 0; i < 4; ++i) huge[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
   Put("huge.png", huge);
   EXPECT_FALSE(DecodePNGFile(P("huge.png"), img));
+}
+
+std::string PngChunk(const std::string& type, const std::string& data, std::uint32_t declared) {
+  std::string c;
+  for (int i = 0; i < 4; ++i) c += static_cast<char>(declared >> (24 - 8 * i));
+  c += type + data;
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(c.data() + 4), static_cast<uInt>(c.size() - 4));
+  for (int i = 0; i < 4; ++i) c += static_cast<char>(crc >> (24 - 8 * i));
+  return c;
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+  return PngChunk(type, data, static_cast<std::uint32_t>(data.size()));
+}
+
+std::string Ihdr(std::uint32_t w, std::uint32_t h) {
+  std::string d;
+  for (std::uint32_t v : {w, h})
+    for (int i = 0; i < 4; ++i) d += static_cast<char>(v >> (24 - 8 * i));
+  d += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
+  return PngChunk("IHDR", d);
+}
+
+// Tiny files that declare huge contents: a text chunk of 2.1 GB, an image of
+// 16384 x 16384 pixels with one byte of pixel data. Both are refused without
+// the memory they ask for.
+TEST_F(MediaTest, TinyPngsDeclaringHugeContentsAreRefusedWithoutTheMemory) {
+  const std::string sig = "\x89PNG\r\n\x1a\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"text chunk of 2.1 GB", sig + Ihdr(1, 1) + std::string("\x7f\xff\xff\xfftEXta\0b", 11)},
+      {"16384 x 16384 image", sig + Ihdr(16384, 16384) + PngChunk("IDAT", "x") + PngChunk("IEND", "")},
+  };
+  ASSERT_EQ(cases[0].bytes.size(), 44u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("big.png", c.bytes);
+    bool decoded = true;
+    const long grown = PeakGrowthMB([&] {
+      DecodedImage img;
+      return DecodePNGFile(P("big.png"), img);
+    }, decoded);
+    ASSERT_GE(grown, 0);
+    EXPECT_FALSE(decoded);
+    EXPECT_LT(grown, 64) << "MB of address space asked for";
+  }
+}
+
+// Chunks the game does not use are skipped, however large: the pixels come
+// out as without them.
+TEST_F(MediaTest, PngChunksBesideThePixelsAreSkipped) {
+  std::vector<std::uint8_t> px(8 * 4 * 4);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 7);
+  ASSERT_TRUE(EncodePNGFile(P("plain.png"), 8, 4, px.data(), 6));
+  const std::string plain = Get("plain.png");
+  const size_t afterIhdr = 8 + 25;
+  const std::string extra = PngChunk("tEXt", "Comment\0" + std::string(6 << 20, 'x')) +
+                            PngChunk("zTXt", std::string("k\0\0", 3) + std::string(100, '\x78')) +
+                            PngChunk("prVt", std::string(1000, 'p'));
+  Put("extra.png", plain.substr(0, afterIhdr) + extra + plain.substr(afterIhdr));
+  DecodedImage img;
+  ASSERT_TRUE(DecodePNGFile(P("extra.png"), img));
+  EXPECT_EQ(img.width, 8);
+  EXPECT_EQ(img.rgba, px);
 }
 
 std::string Le(std::uint32_t v, int bytes) {
@@ -288,6 +387,81 @@ TEST_F(MediaTest, TrueTypeGlyphsAndMetrics) {
   for (auto v : mono->glyphs['A'].coverage) ASSERT_TRUE(v == 0 || v == 255);
   EXPECT_EQ(FontTextWidth(*smooth, ""), 0);
   EXPECT_GT(FontTextWidth(*smooth, "WW"), FontTextWidth(*smooth, "ii"));
+}
+
+// Embedded bitmaps of 1, 2, 4 and 8 bits a pixel come out as coverage 0..255,
+// smoothed or not (a strike is drawn as it is stored).
+TEST_F(MediaTest, EmbeddedBitmapsOfEveryDepthBecomeCoverage) {
+  for (int depth : {1, 2, 4, 8}) {
+    support::FontSpec spec;
+    spec.strikePpem = 12;
+    spec.bitDepth = depth;
+    Put("strike.ttf", support::BuildFont(spec));
+    for (bool smooth : {true, false}) {
+      SCOPED_TRACE(std::to_string(depth) + " bits, smooth " + std::to_string(smooth));
+      auto face = LoadFontFace(P("strike.ttf"), 12, smooth);
+      ASSERT_NE(face, nullptr);
+      const GlyphBitmap& A = face->glyphs['A'];
+      ASSERT_EQ(A.width, spec.bitmapWidth);
+      ASSERT_EQ(A.height, spec.bitmapHeight);
+      EXPECT_EQ(A.advance, spec.bitmapWidth + 1);
+      const int top = spec.levels() - 1;
+      for (int y = 0; y < A.height; ++y)
+        for (int x = 0; x < A.width; ++x)
+          ASSERT_EQ(A.coverage[static_cast<size_t>(y * A.width + x)], support::StrikeLevel(spec, x, y) * 255 / top)
+              << "pixel " << x << ", " << y;
+    }
+  }
+  // Away from the strike's size the outlines are drawn.
+  support::FontSpec spec;
+  spec.strikePpem = 12;
+  spec.bitDepth = 2;
+  Put("strike.ttf", support::BuildFont(spec));
+  auto face = LoadFontFace(P("strike.ttf"), 20, true);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->glyphs['A'].width, 8);
+  EXPECT_EQ(face->glyphs['A'].height, 14);
+}
+
+// Glyph bitmaps far larger than the size asked for are not made: a strike of
+// 200-pixel bitmaps for 8-pixel text, an outline 32000 units across in a font
+// of 16 units to the em (a bitmap of a gigabyte). Without its letters the
+// font is refused, quickly and without the memory.
+TEST_F(MediaTest, GlyphsFarLargerThanTheirSizeAreRefused) {
+  support::FontSpec strike;
+  strike.strikePpem = 8;
+  strike.bitDepth = 8;
+  strike.bitmapWidth = strike.bitmapHeight = 200;
+  support::FontSpec outline;
+  outline.unitsPerEm = 16;
+  outline.hugeChar = 'W';
+  struct Case {
+    const char* name;
+    support::FontSpec spec;
+    int size;
+  } cases[] = {{"strike", strike, 8}, {"outline", outline, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("big.ttf", support::BuildFont(c.spec));
+    bool loaded = true;
+    const auto start = std::chrono::steady_clock::now();
+    const long grown = PeakGrowthMB([&] { return LoadFontFace(P("big.ttf"), c.size, true) != nullptr; }, loaded);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_GE(grown, 0);
+    EXPECT_FALSE(loaded);
+    EXPECT_LT(grown, 64) << "MB of address space";
+    EXPECT_LT(seconds, 5.0);
+  }
+  // Glyphs as large at a size that can hold them are drawn.
+  support::FontSpec fits = outline;
+  fits.hugeChar = 0;
+  Put("fits.ttf", support::BuildFont(fits));
+  EXPECT_NE(LoadFontFace(P("fits.ttf"), 16, true), nullptr);
+  strike.strikePpem = 60;
+  Put("big.ttf", support::BuildFont(strike));
+  auto face = LoadFontFace(P("big.ttf"), 60, true);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->glyphs['A'].width, 200);
 }
 
 TEST_F(MediaTest, BadFontFilesGiveNoFace) {
