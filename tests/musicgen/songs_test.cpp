@@ -118,7 +118,8 @@ TEST_F(ShippedSongs, RenderedTheySoundOnTheRowGridAndDiffer) {
       peak = std::max(peak, double(std::fabs(v)));
     }
     const double rms = std::sqrt(sum / double(r.stereo.size()));
-    EXPECT_GT(rms, 0.03) << "too quiet";
+    // at the default volumes, a quarter of full; loudness_test holds full volume
+    EXPECT_GT(rms, 0.015) << "too quiet";
     EXPECT_LT(peak, 1.0) << "clips";
 
     EXPECT_GT(r.noteTimes.size(), 16u * 4) << "about a note a row or more";
