@@ -3,10 +3,14 @@
 #include "platform/audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -16,6 +20,7 @@
 #include "audio_mixer.h"
 #include "audio_openal.h"
 #include "sdl_audio.h"
+#include "sdl_clock.h"
 #include "wavio.h"
 
 namespace {
@@ -58,6 +63,9 @@ struct AudioCore {
   Kind kind = Kind::Null;
   SDL_AudioDeviceID device = 0;
   int outRate = kMixRate;
+  long long mixedFrames = 0;  // the mixer's stream position
+  MixClock clock;
+  MixLimiter limiter;
 
   std::unordered_map<int, std::shared_ptr<Sound>> sounds;
   std::unordered_map<std::string, CachedFile> files;
@@ -65,14 +73,46 @@ struct AudioCore {
 
   std::unordered_map<int, Channel> channels;
   int nextChannel = 1;
+  // Stopped voices the mixer still sounds up to their cut, which lies as far
+  // ahead as a start asked for at the same moment.
+  std::vector<MixVoice> ending;
 
   bool openALTried = false, openALOk = false;
+  bool toldSilent = false;  // the one line on standard error
+};
+
+// While drivers are probed and opened, the sound libraries' own complaints
+// about a missing device stay off standard error; the layer says it once.
+// OpenAL Soft reads its log level when first used (a level the user set is
+// kept); ALSA, which both libraries load, takes an error handler.
+class QuietLibraries {
+ public:
+  QuietLibraries() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    if (Handler()) Handler()(Silent);
+  }
+  ~QuietLibraries() {
+    if (Handler()) Handler()(nullptr);  // ALSA's own again
+  }
+
+ private:
+  using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(ErrorHandler);
+  static void Silent(const char*, int, const char*, int, const char*, ...) {}
+  static SetHandler Handler() {
+    static SetHandler set = [] {
+      void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);  // kept open
+      return lib ? reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")) : nullptr;
+    }();
+    return set;
+  }
 };
 
 AudioCore& Core() {
   static AudioCore* core = [] {
     // Never destroyed: the mixer thread may still run while the process exits.
     auto* c = new AudioCore;
+    QuietLibraries quiet;
     // OpenAL Soft's default device leads the list when it can be opened;
     // EnableOpenALAudio adds the other devices.
     std::vector<std::string> devices;
@@ -106,21 +146,29 @@ int NullIndex() {
   return -1;
 }
 
+// Seconds on the clock that MilliSecs reads.
+double ClockNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - ClockStart()).count();
+}
+
 void MixCallback(void* user, Uint8* stream, int len) {
   auto* a = static_cast<AudioCore*>(user);
   auto* out = reinterpret_cast<float*>(stream);
   int frames = len / static_cast<int>(2 * sizeof(float));
   std::fill(out, out + 2 * frames, 0.0f);
   std::lock_guard<std::mutex> g(a->lock);
+  a->clock.Mixing(ClockNow(), a->mixedFrames);
   for (auto it = a->channels.begin(); it != a->channels.end();) {
     Channel& c = it->second;
-    if (c.cued && !c.paused && !MixVoiceInto(c.voice, out, frames, a->outRate)) {
+    if (c.cued && !c.paused && !MixVoiceFrom(c.voice, out, frames, a->mixedFrames, a->outRate)) {
       it = a->channels.erase(it);  // finished channels are the layer's to release
       continue;
     }
     ++it;
   }
-  for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  std::erase_if(a->ending, [&](MixVoice& v) { return !MixVoiceFrom(v, out, frames, a->mixedFrames, a->outRate); });
+  a->mixedFrames += frames;
+  a->limiter.Apply(out, frames, a->outRate);
 }
 
 // Ends whatever driver runs; afterwards no channel is live.
@@ -140,11 +188,13 @@ void StopDriver() {
     AL_Stop();
   }
   a.channels.clear();
+  a.ending.clear();
   a.kind = Kind::Null;
 }
 
 bool StartMixer(const Driver& d) {
   AudioCore& a = Core();
+  QuietLibraries quiet;
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{}, have{};
   want.freq = kMixRate;
@@ -160,6 +210,12 @@ bool StartMixer(const Driver& d) {
     a.device = dev;
     a.outRate = have.freq > 0 ? have.freq : kMixRate;
     a.kind = Kind::Mixer;
+    // A start lands one buffer and a frame's step (20 ms) after it was asked
+    // for: later than the next buffer is mixed, and fixed.
+    const int buffer = have.samples > 0 ? have.samples : d.bufferFrames;
+    a.mixedFrames = 0;
+    a.clock = MixClock(a.outRate, buffer + a.outRate / 50);
+    a.limiter = MixLimiter();
   }
   SDL_PauseAudioDevice(dev, 0);
   return true;
@@ -175,12 +231,18 @@ bool SetDriverIndex(int index) {
   switch (d.kind) {
     case Kind::Null: ok = true; break;
     case Kind::Mixer: ok = StartMixer(d); break;
-    case Kind::OpenAL:
+    case Kind::OpenAL: {
+      QuietLibraries quiet;
       ok = AL_Start(d.device);
       if (ok) a.kind = Kind::OpenAL;
       break;
+    }
   }
   if (ok) a.current = index;
+  if (!ok && !a.toldSilent) {
+    a.toldSilent = true;
+    std::fprintf(stderr, "no audio device opened: playing silently\n");
+  }
   return ok;
 }
 
@@ -279,7 +341,10 @@ bool EnableOpenALAudio() {
   if (a.openALTried) return a.openALOk;
   a.openALTried = true;
   std::vector<std::string> devices;
-  a.openALOk = AL_Probe(devices);
+  {
+    QuietLibraries quiet;
+    a.openALOk = AL_Probe(devices);
+  }
   if (!a.openALOk) return false;
   // Listed before the silent driver, which stays last.
   std::vector<Driver> added;
@@ -399,7 +464,9 @@ void SetChannelRate(int channel, float rate) {
   }
 }
 
-void ResumeChannel(int channel) {
+namespace {
+
+void ResumeAsked(int channel, double askedAt) {
   AudioCore& a = Core();
   std::lock_guard<std::mutex> g(a.lock);
   Channel* c = Find(channel);
@@ -409,7 +476,17 @@ void ResumeChannel(int channel) {
     return;
   }
   c->paused = false;
+  c->voice.startFrame = a.kind == Kind::Mixer ? a.clock.StartFrame(askedAt) : -1;
   SyncALPlayback(*c);
+}
+
+}  // namespace
+
+void ResumeChannel(int channel) { ResumeAsked(channel, ClockNow()); }
+
+void ResumeChannel(int channel, int dueMs) {
+  // Never later than now: a due time still to come counts as now.
+  ResumeAsked(channel, std::min(ClockNow(), dueMs / 1000.0));
 }
 
 void PauseChannel(int channel) {
@@ -427,6 +504,12 @@ void StopChannel(int channel) {
   auto it = a.channels.find(channel);
   if (it == a.channels.end()) return;
   AL_DeleteSource(it->second.alSource);
+  const Channel& c = it->second;
+  if (a.kind == Kind::Mixer && c.cued && !c.paused) {
+    MixVoice v = c.voice;
+    v.endFrame = a.clock.StartFrame(ClockNow());
+    if (v.endFrame >= 0 && a.ending.size() < kMaxChannels) a.ending.push_back(std::move(v));
+  }
   a.channels.erase(it);
 }
 
