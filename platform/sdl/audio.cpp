@@ -81,38 +81,33 @@ struct AudioCore {
   bool toldSilent = false;  // the one line on standard error
 };
 
-// While drivers are probed and opened, the sound libraries' own complaints
-// about a missing device stay off standard error; the layer says it once.
-// OpenAL Soft reads its log level when first used (a level the user set is
-// kept); ALSA, which both libraries load, takes an error handler.
-class QuietLibraries {
- public:
-  QuietLibraries() {
-    setenv("ALSOFT_LOGLEVEL", "0", 0);
-    if (Handler()) Handler()(Silent);
-  }
-  ~QuietLibraries() {
-    if (Handler()) Handler()(nullptr);  // ALSA's own again
-  }
+// The sound libraries' own complaints about a missing device stay off
+// standard error from the first probe until a device opens; the layer says
+// it once when none does. OpenAL Soft reads its log level when first used (a
+// level the user set is kept); ALSA, which SDL and OpenAL Soft load, takes an
+// error handler, its own again once a device opened.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void AlsaSilent(const char*, int, const char*, int, const char*, ...) {}
 
- private:
-  using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
-  using SetHandler = int (*)(ErrorHandler);
-  static void Silent(const char*, int, const char*, int, const char*, ...) {}
-  static SetHandler Handler() {
-    static SetHandler set = [] {
-      void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);  // kept open
-      return lib ? reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")) : nullptr;
-    }();
-    return set;
-  }
-};
+void AlsaErrors(AlsaErrorHandler handler) {
+  using SetHandler = int (*)(AlsaErrorHandler);
+  static SetHandler set = [] {
+    void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);  // kept open
+    return lib ? reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")) : nullptr;
+  }();
+  if (set) set(handler);
+}
+
+void QuietLibraries() {
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  AlsaErrors(AlsaSilent);
+}
 
 AudioCore& Core() {
   static AudioCore* core = [] {
     // Never destroyed: the mixer thread may still run while the process exits.
     auto* c = new AudioCore;
-    QuietLibraries quiet;
+    QuietLibraries();
     // OpenAL Soft's default device leads the list when it can be opened;
     // EnableOpenALAudio adds the other devices.
     std::vector<std::string> devices;
@@ -194,7 +189,6 @@ void StopDriver() {
 
 bool StartMixer(const Driver& d) {
   AudioCore& a = Core();
-  QuietLibraries quiet;
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{}, have{};
   want.freq = kMixRate;
@@ -224,6 +218,7 @@ bool StartMixer(const Driver& d) {
 bool SetDriverIndex(int index) {
   AudioCore& a = Core();
   StopDriver();
+  QuietLibraries();
   a.current = NullIndex();
   if (index < 0) return false;
   const Driver d = a.drivers[static_cast<std::size_t>(index)];
@@ -231,14 +226,13 @@ bool SetDriverIndex(int index) {
   switch (d.kind) {
     case Kind::Null: ok = true; break;
     case Kind::Mixer: ok = StartMixer(d); break;
-    case Kind::OpenAL: {
-      QuietLibraries quiet;
+    case Kind::OpenAL:
       ok = AL_Start(d.device);
       if (ok) a.kind = Kind::OpenAL;
       break;
-    }
   }
   if (ok) a.current = index;
+  if (ok && d.kind != Kind::Null) AlsaErrors(nullptr);
   if (!ok && !a.toldSilent) {
     a.toldSilent = true;
     std::fprintf(stderr, "no audio device opened: playing silently\n");
@@ -341,10 +335,7 @@ bool EnableOpenALAudio() {
   if (a.openALTried) return a.openALOk;
   a.openALTried = true;
   std::vector<std::string> devices;
-  {
-    QuietLibraries quiet;
-    a.openALOk = AL_Probe(devices);
-  }
+  a.openALOk = AL_Probe(devices);
   if (!a.openALOk) return false;
   // Listed before the silent driver, which stays last.
   std::vector<Driver> added;
