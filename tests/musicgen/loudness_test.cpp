@@ -60,19 +60,12 @@ std::vector<int> SwellFrames(int round, int seed) {
   return at;
 }
 
-class LoudestMoment : public ::testing::Test {
+class LoudestMoment : public musictest::ShippedFiles {
  protected:
   void SetUp() override {
-    musictest::FreshMusic();
+    ShippedFiles::SetUp();
     Options[OPT_MASTER_VOLUME] = Options[OPT_MUSIC_VOLUME] = Options[OPT_EFFECTS_VOLUME] = 100;
-    back_ = CurrentDir();
-    ASSERT_TRUE(ChangeDir(TEST_FILES_DIR "/" GAME_SERIAL_DIR));
   }
-  void TearDown() override {
-    QelM_Stop();
-    ChangeDir(back_);
-  }
-  std::string back_;
 };
 
 std::shared_ptr<MixSound> GameEffect(int n) {

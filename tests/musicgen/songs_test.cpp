@@ -19,19 +19,7 @@ namespace {
 const char* const kSongs[] = {"QelPlat", "Dorvo", "Pipeline"};
 const int kSeeds[] = {17, 1, 64};
 
-class ShippedSongs : public ::testing::Test {
- protected:
-  void SetUp() override {
-    musictest::FreshMusic();
-    back_ = CurrentDir();
-    ASSERT_TRUE(ChangeDir(TEST_FILES_DIR "/" GAME_SERIAL_DIR));
-  }
-  void TearDown() override {
-    QelM_Stop();
-    ChangeDir(back_);
-  }
-  std::string back_;
-};
+using ShippedSongs = musictest::ShippedFiles;
 
 // Semitones above "q" of a note character.
 int Semitones(char c) { return static_cast<int>(std::lround(12 * std::log2(QelM_NoteVal(std::string(1, c))))); }
