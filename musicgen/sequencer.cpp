@@ -34,6 +34,8 @@ int QelM_Play() {
   if (QelM_Playing == 0) return 0;
   // Differences, so a clock wrap neither stalls the song nor bursts it.
   if (MillisecsBetween(QelM_BeatAt, MilliSecs()) <= 0) return 0;
+  // the notes start as of the row's due time, not this frame's
+  const int due = QelM_BeatAt;
   QelM_BeatAt = WrappingAdd(QelM_BeatAt, QelM_Tempo);
   // a row below 0 would read outside the grid, so it starts a pattern too
   if (++QelM_RowAt >= 64 || QelM_RowAt < 0) {
@@ -72,7 +74,7 @@ int QelM_Play() {
     if (kPanSide[v] != 0) SetChannelPan(channel, static_cast<float>(kPanSide[v]) * S);
     if (v >= 2) SetChannelRate(channel, cell * chordRate);
     SetChannelVolume(channel, v == 4 ? accompaniment : V);
-    ResumeChannel(channel);
+    ResumeChannel(channel, due);
   }
   return 0;
 }

@@ -30,7 +30,13 @@ int PlaySound(int sound, int channel = 0);
 void SetChannelVolume(int channel, float volume);  // 0..1
 void SetChannelPan(int channel, float pan);        // -1 left .. +1 right
 void SetChannelRate(int channel, float rate);      // 1 = recorded pitch, 0 silent
+// Starts the cued sound. The software mixer starts it a fixed latency after
+// the call, at that place inside the buffer it mixes.
 void ResumeChannel(int channel);
+// The same for a start that fell due at dueMs on the MilliSecs clock: the
+// latency counts from then, where the mixer can still place it (a due time
+// still to come counts as now); else it starts as soon as it can.
+void ResumeChannel(int channel, int dueMs);
 void PauseChannel(int channel);
 void StopChannel(int channel);  // the handle is released
 bool ChannelPlaying(int channel);

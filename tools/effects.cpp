@@ -9,6 +9,15 @@
 namespace gen {
 namespace {
 
+// Peaks staged for the loudest moment at full volume, with a song peaking
+// near 0.6 (music.cpp): a shot and two bursts (each a pop at half volume and
+// a shot) with the badge sound in one frame, or the swells of a round start,
+// which every hole plays once, up to ten of 40 holes sounding at once.
+constexpr float kShotPeak = 0.16f;
+constexpr float kBurstPeak = 0.32f;
+constexpr float kSwellPeak = 0.032f;
+constexpr float kJinglePeak = 0.25f;
+
 Buf Shot() {
   // "Pew": a bright pulse sweeping down fast, through a closing filter.
   const double len = 0.26;
@@ -31,7 +40,7 @@ Buf Shot() {
     b[i] = s + 0.5f * click;
   }
   FadeOut(b, 0.03);
-  Normalise(b, 0.78f);
+  Normalise(b, kShotPeak);
   return b;
 }
 
@@ -71,7 +80,7 @@ Buf Burst(int k) {
   }
   Echo(b, 0.055, 0.3f, 0.25f);
   FadeOut(b, 0.05);
-  Normalise(b, 0.8f);
+  Normalise(b, kBurstPeak);
   return b;
 }
 
@@ -99,7 +108,7 @@ Buf HoleWhoosh() {
   }
   Echo(b, 0.09, 0.35f, 0.3f);
   FadeOut(b, 0.08);
-  Normalise(b, 0.72f);
+  Normalise(b, kSwellPeak);
   return b;
 }
 
@@ -130,7 +139,7 @@ Buf Jingle() {
   }
   Echo(b, 0.11, 0.35f, 0.3f);
   FadeOut(b, 0.15);
-  Normalise(b, 0.8f);
+  Normalise(b, kJinglePeak);
   return b;
 }
 

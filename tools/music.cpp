@@ -403,7 +403,16 @@ Buf Accompany(int n) {
 
 }  // namespace
 
+// Every sample sounds at the music's full channel volume and five voices
+// play at once: at this level a song at Music and Master 100 peaks near 0.6
+// and leaves the rest of full scale to the effects.
+constexpr float kMusicLevel = 0.27f;
+
 void MakeMusicSamples(Output& out) {
+  auto staged = [](Buf b) {
+    for (float& v : b) v *= kMusicLevel;
+    return b;
+  };
   // Each drum voice cuts its last hit, most often two rows (124 ms) later, so
   // the hits speak at once and have mostly died away by then.
   const Buf kitA[8] = {Kick(160, 48, 0.11, 0.35, 11),   Snare(190, 0.09, 3500, 0.28, 12),
@@ -416,11 +425,11 @@ void MakeMusicSamples(Output& out) {
                        Rim(27),                       Cowbell()};
   for (int n = 1; n <= 8; n++) {
     std::string k = std::to_string(n) + ".wav";
-    out.wav(out.music, "d1-" + k, kitA[n - 1]);
-    out.wav(out.music, "d2-" + k, kitB[n - 1]);
-    out.wav(out.music, "bass" + k, Bass(n));
-    out.wav(out.music, "lead" + k, Lead(n));
-    out.wav(out.music, "accompany" + k, Accompany(n));
+    out.wav(out.music, "d1-" + k, staged(kitA[n - 1]));
+    out.wav(out.music, "d2-" + k, staged(kitB[n - 1]));
+    out.wav(out.music, "bass" + k, staged(Bass(n)));
+    out.wav(out.music, "lead" + k, staged(Lead(n)));
+    out.wav(out.music, "accompany" + k, staged(Accompany(n)));
   }
 }
 

@@ -195,6 +195,11 @@ void ResumeChannel(int channel) {
   }
 }
 
+void ResumeChannel(int channel, int dueMs) {
+  ResumeChannel(channel);
+  aud.calls.back().dueMs = dueMs;
+}
+
 void PauseChannel(int channel) {
   Channel* c = Find(channel);
   Log("pause", channel, c ? c->sound : 0, 0);

@@ -121,6 +121,7 @@ struct SoundCall {
   int sound = 0;
   float value = 0;
   std::string text;  // file path for "load", driver name for "driver"
+  int dueMs = -1;    // "resume": the due time handed down, -1 for none
 };
 const std::vector<SoundCall>& SoundCalls();
 void ClearSoundCalls();

@@ -3,10 +3,14 @@
 #include "platform/audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -16,6 +20,7 @@
 #include "audio_mixer.h"
 #include "audio_openal.h"
 #include "sdl_audio.h"
+#include "sdl_clock.h"
 #include "wavio.h"
 
 namespace {
@@ -58,6 +63,9 @@ struct AudioCore {
   Kind kind = Kind::Null;
   SDL_AudioDeviceID device = 0;
   int outRate = kMixRate;
+  long long mixedFrames = 0;  // the mixer's stream position
+  MixClock clock;
+  MixLimiter limiter;
 
   std::unordered_map<int, std::shared_ptr<Sound>> sounds;
   std::unordered_map<std::string, CachedFile> files;
@@ -65,14 +73,41 @@ struct AudioCore {
 
   std::unordered_map<int, Channel> channels;
   int nextChannel = 1;
+  // Stopped voices the mixer still sounds up to their cut, which lies as far
+  // ahead as a start asked for at the same moment.
+  std::vector<MixVoice> ending;
 
   bool openALTried = false, openALOk = false;
+  bool toldSilent = false;  // the one line on standard error
 };
+
+// The sound libraries' own complaints about a missing device stay off
+// standard error from the first probe until a device opens; the layer says
+// it once when none does. OpenAL Soft reads its log level when first used (a
+// level the user set is kept); ALSA, which SDL and OpenAL Soft load, takes an
+// error handler, its own again once a device opened.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void AlsaSilent(const char*, int, const char*, int, const char*, ...) {}
+
+void AlsaErrors(AlsaErrorHandler handler) {
+  using SetHandler = int (*)(AlsaErrorHandler);
+  static SetHandler set = [] {
+    void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);  // kept open
+    return lib ? reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")) : nullptr;
+  }();
+  if (set) set(handler);
+}
+
+void QuietLibraries() {
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  AlsaErrors(AlsaSilent);
+}
 
 AudioCore& Core() {
   static AudioCore* core = [] {
     // Never destroyed: the mixer thread may still run while the process exits.
     auto* c = new AudioCore;
+    QuietLibraries();
     // OpenAL Soft's default device leads the list when it can be opened;
     // EnableOpenALAudio adds the other devices.
     std::vector<std::string> devices;
@@ -106,21 +141,29 @@ int NullIndex() {
   return -1;
 }
 
+// Seconds on the clock that MilliSecs reads.
+double ClockNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - ClockStart()).count();
+}
+
 void MixCallback(void* user, Uint8* stream, int len) {
   auto* a = static_cast<AudioCore*>(user);
   auto* out = reinterpret_cast<float*>(stream);
   int frames = len / static_cast<int>(2 * sizeof(float));
   std::fill(out, out + 2 * frames, 0.0f);
   std::lock_guard<std::mutex> g(a->lock);
+  a->clock.Mixing(ClockNow(), a->mixedFrames);
   for (auto it = a->channels.begin(); it != a->channels.end();) {
     Channel& c = it->second;
-    if (c.cued && !c.paused && !MixVoiceInto(c.voice, out, frames, a->outRate)) {
+    if (c.cued && !c.paused && !MixVoiceFrom(c.voice, out, frames, a->mixedFrames, a->outRate)) {
       it = a->channels.erase(it);  // finished channels are the layer's to release
       continue;
     }
     ++it;
   }
-  for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  std::erase_if(a->ending, [&](MixVoice& v) { return !MixVoiceFrom(v, out, frames, a->mixedFrames, a->outRate); });
+  a->mixedFrames += frames;
+  a->limiter.Apply(out, frames, a->outRate);
 }
 
 // Ends whatever driver runs; afterwards no channel is live.
@@ -140,6 +183,7 @@ void StopDriver() {
     AL_Stop();
   }
   a.channels.clear();
+  a.ending.clear();
   a.kind = Kind::Null;
 }
 
@@ -160,6 +204,12 @@ bool StartMixer(const Driver& d) {
     a.device = dev;
     a.outRate = have.freq > 0 ? have.freq : kMixRate;
     a.kind = Kind::Mixer;
+    // A start lands one buffer and a frame's step (20 ms) after it was asked
+    // for: later than the next buffer is mixed, and fixed.
+    const int buffer = have.samples > 0 ? have.samples : d.bufferFrames;
+    a.mixedFrames = 0;
+    a.clock = MixClock(a.outRate, buffer + a.outRate / 50);
+    a.limiter = MixLimiter();
   }
   SDL_PauseAudioDevice(dev, 0);
   return true;
@@ -168,6 +218,7 @@ bool StartMixer(const Driver& d) {
 bool SetDriverIndex(int index) {
   AudioCore& a = Core();
   StopDriver();
+  QuietLibraries();
   a.current = NullIndex();
   if (index < 0) return false;
   const Driver d = a.drivers[static_cast<std::size_t>(index)];
@@ -181,6 +232,11 @@ bool SetDriverIndex(int index) {
       break;
   }
   if (ok) a.current = index;
+  if (ok && d.kind != Kind::Null) AlsaErrors(nullptr);
+  if (!ok && !a.toldSilent) {
+    a.toldSilent = true;
+    std::fprintf(stderr, "no audio device opened: playing silently\n");
+  }
   return ok;
 }
 
@@ -399,7 +455,9 @@ void SetChannelRate(int channel, float rate) {
   }
 }
 
-void ResumeChannel(int channel) {
+namespace {
+
+void ResumeAsked(int channel, double askedAt) {
   AudioCore& a = Core();
   std::lock_guard<std::mutex> g(a.lock);
   Channel* c = Find(channel);
@@ -409,7 +467,17 @@ void ResumeChannel(int channel) {
     return;
   }
   c->paused = false;
+  c->voice.startFrame = a.kind == Kind::Mixer ? a.clock.StartFrame(askedAt) : -1;
   SyncALPlayback(*c);
+}
+
+}  // namespace
+
+void ResumeChannel(int channel) { ResumeAsked(channel, ClockNow()); }
+
+void ResumeChannel(int channel, int dueMs) {
+  // Never later than now: a due time still to come counts as now.
+  ResumeAsked(channel, std::min(ClockNow(), dueMs / 1000.0));
 }
 
 void PauseChannel(int channel) {
@@ -427,6 +495,12 @@ void StopChannel(int channel) {
   auto it = a.channels.find(channel);
   if (it == a.channels.end()) return;
   AL_DeleteSource(it->second.alSource);
+  const Channel& c = it->second;
+  if (a.kind == Kind::Mixer && c.cued && !c.paused) {
+    MixVoice v = c.voice;
+    v.endFrame = a.clock.StartFrame(ClockNow());
+    if (v.endFrame >= 0 && a.ending.size() < kMaxChannels) a.ending.push_back(std::move(v));
+  }
   a.channels.erase(it);
 }
 

@@ -59,3 +59,51 @@ bool MixVoiceInto(MixVoice& v, float* out, int frames, int outRate) {
   }
   return v.pos < total || s->loop;
 }
+
+bool MixVoiceFrom(MixVoice& v, float* out, int frames, long long firstFrame, int outRate) {
+  long long to = firstFrame + frames;
+  const bool cut = v.endFrame >= 0 && v.endFrame < to;
+  if (cut) to = v.endFrame;
+  const long long begin = std::max(firstFrame, v.startFrame);
+  if (begin >= to) return !cut && v.sound && v.sound->Frames() > 0;
+  v.startFrame = -1;
+  const bool more = MixVoiceInto(v, out + 2 * (begin - firstFrame), static_cast<int>(to - begin), outRate);
+  return more && !cut;
+}
+
+void MixLimiter::Apply(float* out, int frames, int rate) {
+  if (frames <= 0) return;
+  need_.assign(static_cast<size_t>(frames), 1.0f);
+  bool loud = false;
+  for (int f = 0; f < frames; ++f) {
+    const float peak = std::max(std::fabs(out[2 * f]), std::fabs(out[2 * f + 1]));
+    if (peak >= 1.0f) {
+      need_[static_cast<size_t>(f)] = kMixCeiling / peak;
+      loud = true;
+    }
+  }
+  if (!loud && gain_ >= 1.0f) return;
+  // Falls over a millisecond ahead of a loud frame, rises back slowly.
+  const float attack = 1000.0f / static_cast<float>(std::max(rate, 1000));
+  const float release = 1.0f - std::exp(-10.0f / static_cast<float>(std::max(rate, 1)));
+  for (int f = frames - 2; f >= 0; --f)
+    need_[static_cast<size_t>(f)] = std::min(need_[static_cast<size_t>(f)], need_[static_cast<size_t>(f) + 1] + attack);
+  for (int f = 0; f < frames; ++f) {
+    gain_ = std::min(need_[static_cast<size_t>(f)], gain_ + (1.0f - gain_) * release);
+    if (gain_ > 0.999f && need_[static_cast<size_t>(f)] >= 1.0f) gain_ = 1.0f;
+    out[2 * f] *= gain_;
+    out[2 * f + 1] *= gain_;
+  }
+}
+
+void MixClock::Mixing(double now, long long firstFrame) {
+  const double offset = static_cast<double>(firstFrame) - now * rate_;
+  while (!recent_.empty() && recent_.back().offset <= offset) recent_.pop_back();
+  recent_.push_back({now, offset});
+  while (recent_.front().time < now - 1.0) recent_.pop_front();
+}
+
+long long MixClock::StartFrame(double askedAt) const {
+  if (recent_.empty()) return -1;
+  return std::llround(askedAt * rate_ + recent_.front().offset) + latency_;
+}

@@ -12,24 +12,26 @@
 
 namespace {
 
+// Levels are staged for mixing at full volume: the music's samples and the
+// swell that every hole plays sound many at once, so they are quieter.
 struct SoundCase {
   std::string path;
-  double minSec, maxSec;
+  double minSec, maxSec, minPeak;
 };
 
 std::vector<SoundCase> SoundCases() {
-  std::vector<SoundCase> v = {{CommonDir() + "badgeget.wav", 0.5, 3.0},
-                              {GameDir() + "002.wav", 0.08, 0.6},
-                              {GameDir() + "008.wav", 0.3, 2.0}};
-  for (int n = 3; n <= 7; n++) v.push_back({GameDir() + "00" + std::to_string(n) + ".wav", 0.15, 1.5});
+  std::vector<SoundCase> v = {{CommonDir() + "badgeget.wav", 0.5, 3.0, 0.2},
+                              {GameDir() + "002.wav", 0.08, 0.6, 0.1},
+                              {GameDir() + "008.wav", 0.3, 2.0, 0.02}};
+  for (int n = 3; n <= 7; n++) v.push_back({GameDir() + "00" + std::to_string(n) + ".wav", 0.15, 1.5, 0.2});
   const std::string m = GameDir() + "music/";
   for (int n = 1; n <= 8; n++) {
     std::string k = std::to_string(n) + ".wav";
-    v.push_back({m + "d1-" + k, 0.05, 2.5});
-    v.push_back({m + "d2-" + k, 0.05, 2.5});
-    v.push_back({m + "bass" + k, 0.3, 2.0});
-    v.push_back({m + "lead" + k, 0.3, 2.0});
-    v.push_back({m + "accompany" + k, 0.5, 3.0});
+    v.push_back({m + "d1-" + k, 0.05, 2.5, 0.1});
+    v.push_back({m + "d2-" + k, 0.05, 2.5, 0.1});
+    v.push_back({m + "bass" + k, 0.3, 2.0, 0.1});
+    v.push_back({m + "lead" + k, 0.3, 2.0, 0.1});
+    v.push_back({m + "accompany" + k, 0.5, 3.0, 0.1});
   }
   return v;
 }
@@ -63,8 +65,8 @@ TEST_P(SoundFiles, IsMonoPcmOfSensibleLengthAndLevel) {
     if (std::abs(int(v * 32768.0)) >= 32767) atLimit++;
   }
   double rms = std::sqrt(energy / double(x.size()));
-  EXPECT_GT(rms, 0.02) << c.path << " is nearly silent";
-  EXPECT_GT(peak, 0.3) << c.path << " is too quiet";
+  EXPECT_GT(rms, 0.06 * peak) << c.path << " is nearly silent: a click, not a sound";
+  EXPECT_GT(peak, c.minPeak) << c.path << " is too quiet";
   EXPECT_EQ(atLimit, 0u) << c.path << " is clipped";
 
   // Sounds start on the event that plays them and end without a click.

@@ -29,6 +29,17 @@ void FreshMusic() {
   Options[OPT_MASTER_VOLUME] = Options[OPT_MUSIC_VOLUME] = 50;
 }
 
+void ShippedFiles::SetUp() {
+  FreshMusic();
+  back_ = CurrentDir();
+  ASSERT_TRUE(ChangeDir(TEST_FILES_DIR "/" GAME_SERIAL_DIR));
+}
+
+void ShippedFiles::TearDown() {
+  QelM_Stop();
+  ChangeDir(back_);
+}
+
 void MusicFixture::SetUp() {
   FreshMusic();
   char tmpl[] = "/tmp/music_XXXXXX";

@@ -23,4 +23,12 @@ class MusicFixture : public ::testing::Test {
 // A fresh process, with the start-up volumes of 50 %.
 void FreshMusic();
 
+// A fresh process in the build's own game folder, with its songs and samples.
+class ShippedFiles : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::string back_;
+};
+
 }  // namespace musictest

@@ -41,9 +41,12 @@ Rendered RenderSong(const std::string& name, int seed, int tempo, double seconds
   size_t seen = 0;
   auto take = [&](int now) {
     const auto& calls = headless::SoundCalls();
-    const long long frame = static_cast<long long>(now - start) * out.rate / 1000;
+    const long long called = static_cast<long long>(now - start) * out.rate / 1000;
     for (; seen < calls.size(); ++seen) {
       const auto& c = calls[seen];
+      // a note handed its row's due time starts then, as the mixer places it
+      const int at = c.op == "resume" && c.dueMs >= 0 && c.dueMs < now ? c.dueMs : now;
+      const long long frame = c.op == "resume" ? static_cast<long long>(at - start) * out.rate / 1000 : called;
       if (c.op == "load" && c.sound) {
         DecodedSound d;
         if (!DecodeWAVFile(c.text, d)) continue;
@@ -70,7 +73,7 @@ Rendered RenderSong(const std::string& name, int seed, int tempo, double seconds
         n.start = frame;
         sounding[c.channel] = notes.size();
         notes.push_back(n);
-        out.noteTimes.push_back(static_cast<double>(now - start) / 1000.0);
+        out.noteTimes.push_back(static_cast<double>(at - start) / 1000.0);
       } else if (c.op == "stop" && sounding.count(c.channel)) {
         notes[sounding[c.channel]].stop = frame;
         sounding.erase(c.channel);

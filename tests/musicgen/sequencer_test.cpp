@@ -73,6 +73,28 @@ TEST_F(Sequencer, ARowIsDueOnlyOnceItsTimeHasPassed) {
   EXPECT_EQ(QelM_RowAt, 0) << "the next row waits for its own time";
 }
 
+// The mixer starts a row's notes as of the row's due time, so the frame that
+// happened to play it drops out; rows caught up after a stall keep theirs.
+TEST_F(Sequencer, NotesAreHandedTheirRowsDueTime) {
+  headless::SetClock(1000);
+  Busy();
+  struct Case {
+    int now, due;
+  } cases[] = {{1251, 1250}, {1326, 1312}, {1500, 1374}, {1500, 1436}};
+  for (const Case& c : cases) {
+    headless::ClearSoundCalls();
+    headless::SetClock(c.now);
+    QelM_Play();
+    int resumed = 0;
+    for (const auto& call : headless::SoundCalls())
+      if (call.op == "resume") {
+        ++resumed;
+        EXPECT_EQ(call.dueMs, c.due) << "called at " << c.now;
+      }
+    EXPECT_EQ(resumed, 5) << "called at " << c.now;
+  }
+}
+
 TEST_F(Sequencer, AfterAStallEachCallCatchesUpOneRowOnTheSameGrid) {
   headless::SetClock(1000);
   Busy();

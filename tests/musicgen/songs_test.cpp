@@ -19,19 +19,7 @@ namespace {
 const char* const kSongs[] = {"QelPlat", "Dorvo", "Pipeline"};
 const int kSeeds[] = {17, 1, 64};
 
-class ShippedSongs : public ::testing::Test {
- protected:
-  void SetUp() override {
-    musictest::FreshMusic();
-    back_ = CurrentDir();
-    ASSERT_TRUE(ChangeDir(TEST_FILES_DIR "/" GAME_SERIAL_DIR));
-  }
-  void TearDown() override {
-    QelM_Stop();
-    ChangeDir(back_);
-  }
-  std::string back_;
-};
+using ShippedSongs = musictest::ShippedFiles;
 
 // Semitones above "q" of a note character.
 int Semitones(char c) { return static_cast<int>(std::lround(12 * std::log2(QelM_NoteVal(std::string(1, c))))); }
@@ -118,7 +106,8 @@ TEST_F(ShippedSongs, RenderedTheySoundOnTheRowGridAndDiffer) {
       peak = std::max(peak, double(std::fabs(v)));
     }
     const double rms = std::sqrt(sum / double(r.stereo.size()));
-    EXPECT_GT(rms, 0.03) << "too quiet";
+    // at the default volumes, a quarter of full; loudness_test holds full volume
+    EXPECT_GT(rms, 0.015) << "too quiet";
     EXPECT_LT(peak, 1.0) << "clips";
 
     EXPECT_GT(r.noteTimes.size(), 16u * 4) << "about a note a row or more";

@@ -147,6 +147,115 @@ TEST(Mixer, ChannelSettingsAreClamped) {
   for (const Case& c : cases) EXPECT_EQ(c.clamp(c.in), c.out) << c.in;
 }
 
+TEST(Mixer, StartAndEndFramesPlaceAVoiceInsideItsBuffer) {
+  struct Case {
+    long long start, end;  // stream frames; the buffer holds 100 to 109
+    int first, last;       // the frames of the buffer that sound, -1 for none
+    bool more;
+  } cases[] = {
+      {104, -1, 4, 9, true},   // starts inside
+      {90, -1, 0, 9, true},    // overdue: at once
+      {110, -1, -1, -1, true}, // the next buffer's
+      {-1, 107, 0, 6, false},  // cut inside
+      {102, 105, 2, 4, false}, {-1, 100, -1, -1, false},
+  };
+  for (const Case& c : cases) {
+    MixVoice v;
+    v.sound = Sound(std::vector<float>(50, 0.5f));
+    v.startFrame = c.start;
+    v.endFrame = c.end;
+    std::vector<float> out(2 * 10, 0.0f);
+    EXPECT_EQ(MixVoiceFrom(v, out.data(), 10, 100, 44100), c.more) << c.start << " " << c.end;
+    for (int f = 0; f < 10; ++f)
+      EXPECT_EQ(out[2 * f] != 0, f >= c.first && f <= c.last && c.first >= 0) << c.start << " frame " << f;
+  }
+}
+
+// Sounds asked for at known moments, some handed a due time up to a frame
+// (15 ms) before the call, while the mixer thread runs up to 8 ms late: once
+// the clock has seen a second of buffers, each lands at its moment plus one
+// fixed latency, within a millisecond.
+TEST(Mixer, StartsLandAtTheirTimesPlusAFixedLatency) {
+  const int rate = 44100, buffer = 1024;
+  MixClock clock(rate, buffer + rate / 50);
+  const auto click = Sound({1.0f});
+  struct Ask {
+    double due, call;
+  };
+  std::vector<Ask> asks;
+  unsigned seed = 7;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  for (double t = 1.0; t < 9.5; t += 0.05 + next(90) / 1000.0) asks.push_back({t, t + next(16) / 1000.0});
+  std::vector<MixVoice> voices;
+  std::vector<float> stream;
+  size_t asked = 0;
+  for (long long first = 0; first < 10LL * rate; first += buffer) {
+    const double now = static_cast<double>(first) / rate + next(8000) / 1e6;
+    for (; asked < asks.size() && asks[asked].call < now; ++asked) {
+      MixVoice v;
+      v.sound = click;
+      v.startFrame = clock.StartFrame(asks[asked].due);
+      voices.push_back(v);
+    }
+    clock.Mixing(now, first);
+    std::vector<float> out(2 * buffer, 0.0f);
+    std::erase_if(voices, [&](MixVoice& v) { return !MixVoiceFrom(v, out.data(), buffer, first, rate); });
+    stream.insert(stream.end(), out.begin(), out.end());
+  }
+  std::vector<double> landed;
+  for (size_t f = 0; f < stream.size() / 2; ++f)
+    if (stream[2 * f] > 0.5f) landed.push_back(static_cast<double>(f) / rate);
+  ASSERT_EQ(landed.size(), asked) << "starts lost or merged";
+  std::vector<double> latencies;
+  for (size_t i = 0; i < landed.size(); ++i) latencies.push_back(landed[i] - asks[i].due);
+  std::nth_element(latencies.begin(), latencies.begin() + latencies.size() / 2, latencies.end());
+  const double latency = latencies[latencies.size() / 2];
+  EXPECT_NEAR(latency, (buffer + rate / 50.0) / rate, 0.009) << "not the latency asked for";
+  for (size_t i = 0; i < landed.size(); ++i)
+    EXPECT_NEAR(landed[i] - asks[i].due, latency, 0.001) << "start " << i << " asked at " << asks[i].due;
+}
+
+TEST(Mixer, LimiterLeavesAQuietMixAndHoldsALoudOneUnderFullScale) {
+  MixLimiter limiter;
+  std::vector<float> quiet(2 * 512);
+  for (size_t i = 0; i < quiet.size(); ++i) quiet[i] = 0.99f * static_cast<float>(std::sin(0.03 * i));
+  std::vector<float> out = quiet;
+  limiter.Apply(out.data(), 512, 44100);
+  EXPECT_EQ(out, quiet) << "a mix under full scale is changed";
+
+  // Three times full scale for a while, then quiet again.
+  std::vector<float> loud(2 * 44100);
+  for (size_t f = 0; f < loud.size() / 2; ++f) {
+    const float s = (f < 4410 ? 3.0f : 0.5f) * static_cast<float>(std::sin(0.05 * f));
+    loud[2 * f] = s;
+    loud[2 * f + 1] = -s;
+  }
+  std::vector<float> limited = loud;
+  float lastGain = 1;
+  for (int at = 0; at < 44100; at += 512) {
+    const int n = std::min(512, 44100 - at);
+    limiter.Apply(limited.data() + 2 * at, n, 44100);
+    EXPECT_LE(std::fabs(limiter.Gain() - lastGain), 1.0f) << at;
+    lastGain = limiter.Gain();
+  }
+  float peak = 0, largestStep = 0;
+  for (size_t f = 0; f < loud.size() / 2; ++f) {
+    peak = std::max(peak, std::fabs(limited[2 * f]));
+    if (f > 0 && std::fabs(loud[2 * f]) > 0.01f && std::fabs(loud[2 * f - 2]) > 0.01f)
+      largestStep = std::max(largestStep, std::fabs(limited[2 * f] / loud[2 * f] - limited[2 * f - 2] / loud[2 * f - 2]));
+  }
+  EXPECT_LE(peak, kMixCeiling + 1e-6f) << "passes the ceiling";
+  EXPECT_GT(peak, 0.9f) << "pulled down further than needed";
+  EXPECT_LT(largestStep, 0.05f) << "the gain jumps: a click";
+  EXPECT_EQ(limiter.Gain(), 1.0f) << "does not recover";
+  out = quiet;
+  limiter.Apply(out.data(), 512, 44100);
+  EXPECT_EQ(out, quiet) << "a quiet mix after a loud one is changed";
+}
+
 TEST(Keys, SdlKeysMapToVirtualKeyNumbers) {
   struct Case {
     SDL_Scancode scancode;
