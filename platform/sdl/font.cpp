@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/common/fontface.h"
+#include "platform/common/loadcache.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/sdl/gl_renderer.h"
@@ -24,6 +26,9 @@ struct FontData {
 struct Fonts {
   std::vector<FontData> list;  // handle = index + 1
   FontData builtin;
+  // One face per file, pixel size and style: the display-mode set-up asks
+  // for the same fonts again, and fonts stay usable after their display closed.
+  LoadCache loaded;
 };
 Fonts fonts;
 
@@ -57,15 +62,21 @@ const FontData& Current() {
 int LoadImageFont(const std::string& path, int pixelSize, int style) {
   if (pixelSize <= 0 || pixelSize > 1024) return 0;
   const bool smooth = (style & SMOOTHFONT) != 0;
+  if (!gfx::fonts.loaded.Stamp(path, std::to_string(pixelSize) + (smooth ? " smooth" : ""))) return 0;
+  if (int cached = gfx::fonts.loaded.Find()) return cached;
   std::unique_ptr<FontFace> face = LoadFontFace(path, pixelSize, smooth);
   if (!face) return 0;
   gfx::FontData f;
   f.face = face.get();
-  f.owned = std::move(face);
   f.smooth = smooth;
   gfx::PlaceGlyphs(f);
+  // The atlas holds the pixels now; drawing needs only the metrics.
+  for (GlyphBitmap& g : face->glyphs) std::vector<std::uint8_t>().swap(g.coverage);
+  f.owned = std::move(face);
   gfx::fonts.list.push_back(std::move(f));
-  return static_cast<int>(gfx::fonts.list.size());
+  const int handle = static_cast<int>(gfx::fonts.list.size());
+  gfx::fonts.loaded.Remember(handle);
+  return handle;
 }
 
 void SetImageFont(int font) {
