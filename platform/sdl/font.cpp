@@ -33,16 +33,13 @@ struct Fonts {
 Fonts fonts;
 
 void PlaceGlyphs(FontData& f) {
-  std::vector<std::uint8_t> px;
   for (int c = 0; c < 256; ++c) {
     const GlyphBitmap& g = f.face->glyphs[c];
     if (!g.present || g.width <= 0 || g.height <= 0 ||
         g.coverage.size() < static_cast<std::size_t>(g.width) * g.height)
       continue;
-    px.assign(static_cast<std::size_t>(g.width) * g.height * 4, 255);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(g.width) * g.height; ++i) px[i * 4 + 3] = g.coverage[i];
-    f.glyphs[static_cast<std::size_t>(c)] = AtlasAlloc(g.width, g.height, f.smooth);
-    AtlasWrite(f.glyphs[static_cast<std::size_t>(c)], px.data());
+    f.glyphs[static_cast<std::size_t>(c)] = AtlasAlloc(g.width, g.height, f.smooth, true);
+    AtlasWrite(f.glyphs[static_cast<std::size_t>(c)], g.coverage.data());
   }
 }
 

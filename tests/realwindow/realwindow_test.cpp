@@ -509,7 +509,8 @@ TEST_F(RealWindow, ManySpritesGoOutInAFewDrawCalls) {
   }
   DrawText("score 1234", 10, 10);
   Flip(0);
-  EXPECT_LE(gfx::DrawCallCount() - before, 2);
+  // Two chunks of sprites and rectangles, and the text from its glyph page.
+  EXPECT_LE(gfx::DrawCallCount() - before, 3);
   EXPECT_GE(gfx::DrawCallCount() - before, 1);
 
   // Sprites and additive glows share a batch; a change to multiply splits it.
