@@ -32,6 +32,7 @@ struct Page {
   GLuint texture = 0;
   std::vector<Shelf> shelves;
   int nextY = 0;
+  int live = 0;  // rectangles handed out and not freed
 };
 
 struct Atlas {
@@ -45,6 +46,8 @@ bool PlaceOnPage(Page& p, int pw, int ph, int& x, int& y);
 
 constexpr int kWhiteBlock = 4;
 constexpr int kFirstRows = 64, kGrowRows = 256;
+// An image this large gets a page of its own, given back whole when freed.
+constexpr int kOwnPage = kAtlasSize / 4;
 
 int TexelBytes(const Page& p) { return p.coverage ? 1 : 4; }
 
@@ -94,6 +97,11 @@ void EnsureRows(Page& p, int rows) {
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, RendererFramebuffer());
     gl.DeleteFramebuffers(1, &fbo);
     gl.DeleteTextures(1, &p.texture);
+  } else {
+    const std::vector<std::uint8_t> white(kWhiteBlock * kWhiteBlock * 4, 255);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteBlock, kWhiteBlock, p.coverage ? GL_RED : GL_RGBA,
+                     GL_UNSIGNED_BYTE, white.data());
   }
   p.texture = fresh;
   p.texHeight = grown;
@@ -108,6 +116,7 @@ void Upload(Page& p, int x, int y, int w, int h, const std::uint8_t* px) {
   gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, p.coverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, px);
 }
 
+// A page of its own given back earlier takes the new one's place.
 int NewPage(int w, int h, bool single, bool filtered, bool coverage) {
   Page p;
   p.width = w;
@@ -117,10 +126,32 @@ int NewPage(int w, int h, bool single, bool filtered, bool coverage) {
   p.coverage = coverage;
   int x = 0, y = 0;
   if (!single) PlaceOnPage(p, kWhiteBlock, kWhiteBlock, x, y);
-  atlas.pages.push_back(std::move(p));
-  const std::vector<std::uint8_t> white(kWhiteBlock * kWhiteBlock * 4, 255);
-  Upload(atlas.pages.back(), 0, 0, kWhiteBlock, kWhiteBlock, white.data());
-  return static_cast<int>(atlas.pages.size()) - 1;
+  std::size_t at = 0;
+  while (at < atlas.pages.size() && !(single && atlas.pages[at].single && !atlas.pages[at].texture &&
+                                      atlas.pages[at].live == 0))
+    ++at;
+  if (at == atlas.pages.size()) atlas.pages.emplace_back();
+  atlas.pages[at] = std::move(p);
+  if (ReadyForUpload()) EnsureRows(atlas.pages[at], kWhiteBlock);
+  return static_cast<int>(at);
+}
+
+// A page with nothing left on it gives its texture back; page 0 stays, as
+// untextured quads sample its white block.
+void ReleaseIfEmpty(int page) {
+  Page& p = atlas.pages[static_cast<std::size_t>(page)];
+  if (page == 0 || p.live > 0) return;
+  std::erase_if(atlas.freed, [page](const auto& entry) { return entry.second.page == page; });
+  if (p.texture && ReadyForUpload()) {
+    RendererFlush();
+    gl.DeleteTextures(1, &p.texture);
+  }
+  p.texture = 0;
+  p.texHeight = 0;
+  p.shelves.clear();
+  p.nextY = 0;
+  int x = 0, y = 0;
+  if (!p.single) PlaceOnPage(p, kWhiteBlock, kWhiteBlock, x, y);
 }
 
 bool PlaceOnPage(Page& p, int pw, int ph, int& x, int& y) {
@@ -150,11 +181,12 @@ AtlasRect AtlasAlloc(int w, int h, bool filtered, bool coverage) {
   if (it != atlas.freed.end()) {
     r = it->second;
     atlas.freed.erase(it);
+    ++atlas.pages[static_cast<std::size_t>(r.page)].live;
     return r;
   }
   const int pw = w + 2, ph = h + 2;
   int x = 0, y = 0;
-  if (pw > kAtlasSize || ph > kAtlasSize) {
+  if (pw > kOwnPage || ph > kOwnPage) {
     // Its own page, the white block to the left of the image.
     r.page = NewPage(pw + kWhiteBlock, std::max(ph, kWhiteBlock), true, filtered, coverage);
     x = kWhiteBlock;
@@ -173,6 +205,7 @@ AtlasRect AtlasAlloc(int w, int h, bool filtered, bool coverage) {
   r.y = y + 1;
   r.w = w;
   r.h = h;
+  ++atlas.pages[static_cast<std::size_t>(r.page)].live;
   return r;
 }
 
@@ -183,8 +216,10 @@ int AtlasDefaultPage() {
 
 void AtlasFree(const AtlasRect& r) {
   if (r.page < 0) return;
-  const Page& p = atlas.pages[static_cast<std::size_t>(r.page)];
+  Page& p = atlas.pages[static_cast<std::size_t>(r.page)];
+  --p.live;
   atlas.freed.emplace(std::make_tuple(r.w, r.h, p.filtered, p.coverage), r);
+  ReleaseIfEmpty(r.page);
 }
 
 void AtlasWrite(const AtlasRect& r, const std::uint8_t* px) {
