@@ -56,26 +56,14 @@ echo "floor (bare window): $floor"
 
 printf '[Graphics]\r\nWidth=1280\r\nHeight=960\r\n' >"$work/setup.ini"
 mkdir -p "$work/game"
-game_start "$EXE" "$FILES" "$work/game" "$work/setup.ini" || fail "the game opened no window: $(cat "$work/game/game.log")"
+game_start "$EXE" "$FILES" "$work/game" "$work/setup.ini" || fail "the game opened no window: $(cat "$GAME_LOG")"
 log="$work/game/Files/Debug.txt"
 win=$GAME_WINDOW
 
-alive() { kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended: $(cat "$work/game/game.log")"; }
 count() {
   local c
   c=$(grep -c "$1" "$log" 2>/dev/null)
   echo "${c:-0}"
-}
-# wait_for SECONDS COMMAND...: polls until the command succeeds.
-wait_for() {
-  local n=$(($1 * 10))
-  shift
-  for _ in $(seq 1 "$n"); do
-    "$@" && return 0
-    alive
-    sleep 0.1
-  done
-  return 1
 }
 at_least() { [ "$(count "$1")" -ge "$2" ]; }
 # the options panel's pale green bottom edge at y 319 (a 1280 x 960 window shows the virtual screen 1:1)
