@@ -86,6 +86,11 @@ int SetCol(float r, float g, float b, float a) {
 
 bool DrawnFrame() { return Options[OPT_FRAME_SKIP] == 0 || (Options[OPT_FRAME_SKIP] == 1 && SkipDraw == 0); }
 
+void ReplaceImage(int& handle, int fresh) {
+  if (handle != 0 && handle != fresh) FreeImage(handle);
+  handle = fresh;
+}
+
 int drawimg(int img, int x, int y, int frame, int kind) {
   if (!DrawnFrame()) return 0;
   float sx, sy;

@@ -66,6 +66,8 @@ int drawimg(int img, int x, int y, int frame, int kind);
 // restored afterwards.
 int GlowImg(int img, int x, int y, int frame, int glow, float gscale, float galpha);
 int GlowImage(int img, int x, int y, int frame, int glow, float gscale, float galpha);
+// Stores a freshly loaded image in handle and frees the one it replaces.
+void ReplaceImage(int& handle, int fresh);
 // Starts a frame: clears when clear is 1, zeroes the counts of kinds 1..10.
 int CLS3d(int clear);
 // Graded font: family 1..3 (else 1), step 0..8 (else 0).

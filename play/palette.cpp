@@ -25,13 +25,13 @@ int LoadGame() {
   AimFor(60, 0);
   QelM_Load();
   const int flags = MASKEDIMAGE | FILTEREDIMAGE;
-  spike = LoadImage("spike.png", flags);
-  ball = LoadImage("ball.png", flags);
-  ball2 = LoadImage("ball2.png", flags);
-  shooter = LoadImage("shooter.png", flags);
-  arc = LoadImage("arc.png", flags);
-  hole = LoadImage("hole.png", flags);
-  holeglow = LoadImage("holeglow.png", flags);
-  star = LoadImage("star.png", flags);
+  ReplaceImage(spike, LoadImage("spike.png", flags));
+  ReplaceImage(ball, LoadImage("ball.png", flags));
+  ReplaceImage(ball2, LoadImage("ball2.png", flags));
+  ReplaceImage(shooter, LoadImage("shooter.png", flags));
+  ReplaceImage(arc, LoadImage("arc.png", flags));
+  ReplaceImage(hole, LoadImage("hole.png", flags));
+  ReplaceImage(holeglow, LoadImage("holeglow.png", flags));
+  ReplaceImage(star, LoadImage("star.png", flags));
   return 0;
 }

@@ -32,11 +32,6 @@ std::string FamilyFile(int family) {
   return CommonDir + ThirdFont + ".ttf";
 }
 
-void ReplaceImage(int& handle, int fresh) {
-  if (handle != 0 && handle != fresh) FreeImage(handle);
-  handle = fresh;
-}
-
 void LoadFonts() {
   float size = 1.0f, small = 1.0f;
   if (MyScrw < 900) {

@@ -35,8 +35,8 @@ void DrawExitPage() {
   Blend(1);
   SetCol(255, 255, 255, 1);
   AutoMidHandle(false);
-  logo = LoadImage(CommonDir + "logo.png", 3);
-  BrimmelLogo = LoadImage(CommonDir + "Brimmel.png", 3);
+  ReplaceImage(logo, LoadImage(CommonDir + "logo.png", 3));
+  ReplaceImage(BrimmelLogo, LoadImage(CommonDir + "Brimmel.png", 3));
   if (logo != 0) SetImageHandle(logo, 0, 0);
   if (BrimmelLogo != 0) SetImageHandle(BrimmelLogo, 0, 0);
   SetSize(0.5f);

@@ -39,8 +39,8 @@ xvfb_stop() {
 
 # game_start EXE FILES WORK [SETUP]: runs a fresh copy of the game in WORK
 # (nothing is written into the build tree), with the file SETUP as its
-# "Setup.ini" when given, and waits for its window; sets GAME_PID and
-# GAME_WINDOW. Returns 1 when the game ended or opened no window.
+# "Setup.ini" when given, and waits for its window; sets GAME_PID, GAME_LOG
+# (its output) and GAME_WINDOW. Returns 1 when the game ended or opened no window.
 # Audio is silent unless the caller chose ALSOFT_DRIVERS, or GAME_AUDIODRIVER
 # for SDL (dummy when unset).
 game_start() {
@@ -50,7 +50,8 @@ game_start() {
   [ -n "${4:-}" ] && cp "$4" "$3/Files/Setup.ini"
   SDL_AUDIODRIVER=${GAME_AUDIODRIVER:-dummy} ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
   export SDL_AUDIODRIVER ALSOFT_DRIVERS
-  (cd "$3" && exec ./vorrelskorp) >"$3/game.log" 2>&1 &
+  GAME_LOG="$3/game.log"
+  (cd "$3" && exec ./vorrelskorp) >"$GAME_LOG" 2>&1 &
   GAME_PID=$!
   game_window_wait "$GAME_PID" "$3/game.log"
 }
@@ -118,6 +119,21 @@ realgame_end() {
   xvfb_stop
   wait 2>/dev/null
   if [ "${KEEP_REALGAME:-0}" = 1 ]; then echo "kept $WORK"; else rm -rf "$WORK"; fi
+}
+
+# alive: fails the script of realgame_begin when the game of game_start ended.
+alive() { kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended: $(cat "$GAME_LOG")"; }
+# wait_for SECONDS COMMAND...: polls until the command succeeds, failing the
+# script when the game ends meanwhile; 1 when the time runs out.
+wait_for() {
+  _n=$(($1 * 10))
+  shift
+  for _ in $(seq 1 "$_n"); do
+    "$@" && return 0
+    alive
+    sleep 0.1
+  done
+  return 1
 }
 
 # realgame_open DIR [SETUP]: starts Xvfb and game_start's fresh copy of EXE

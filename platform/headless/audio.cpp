@@ -4,6 +4,7 @@
 
 #include "headless.h"
 #include "internal.h"
+#include "loadcache.h"
 #include "platform/audio.h"
 #include "wavio.h"
 
@@ -28,6 +29,7 @@ struct AudioArea {
   bool openalTried = false, openalOn = false;
   std::string current;
   std::map<int, Sound> sounds;
+  LoadCache loaded;  // an unchanged file gives back its handle, as the real backend
   std::map<int, Channel> channels;
   int nextSound = 1, nextChannel = 1;
   int soundLength = 500;
@@ -133,9 +135,12 @@ bool EnableOpenALAudio() {
 int LoadSound(const std::string& path, int flags) {
   DecodedSound d;
   int h = 0;
-  if (DecodeWAVFile(path, d) && aud.nextSound != 2147483647) {
+  const bool stamped = aud.loaded.Stamp(path, std::to_string(flags));
+  if (stamped) h = aud.loaded.Find();
+  if (!h && DecodeWAVFile(path, d) && aud.nextSound != 2147483647) {
     h = aud.nextSound++;
     aud.sounds[h] = Sound{path, flags, d.rate, d.channels, d.samples.size() / static_cast<size_t>(d.channels)};
+    if (stamped) aud.loaded.Remember(h);
   }
   Log("load", 0, h, static_cast<float>(flags), path);
   return h;
@@ -229,5 +234,6 @@ void SetAudioDriverNames(const std::vector<std::string>& names, const std::vecto
 }
 void SetSoundLength(int ms) { aud.soundLength = ms < 0 ? 0 : ms; }
 int LiveChannels() { return static_cast<int>(aud.channels.size()); }
+int LiveSounds() { return static_cast<int>(aud.sounds.size()); }
 
 }  // namespace headless

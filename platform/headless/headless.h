@@ -108,11 +108,17 @@ std::vector<int> FlipSyncs();  // sync argument of every Flip so far
 // Every text drawn since Reset, in order.
 const std::vector<std::string>& AllTexts();
 
-// Images loaded so far: the path each handle came from ("" for created ones).
+// Images loaded so far, freed ones too: the path each handle came from ("" for
+// created ones).
 std::string ImagePath(int image);
 // Handle offset and load flags of an image (zeros for no image).
 void ImageHandle(int image, float& x, float& y);
 int ImageFlags(int image);
+// Images, fonts and sounds loaded or created and not freed. A font or sound
+// loaded again from the same unchanged file gives back its first handle.
+int LiveImages();
+int LiveFonts();
+int LiveSounds();
 
 // ---- audio -----------------------------------------------------------------
 struct SoundCall {

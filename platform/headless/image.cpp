@@ -11,11 +11,11 @@ namespace {
 struct Image {
   int width = 0, height = 0, frames = 1, flags = 0;
   float handleX = 0, handleY = 0;
-  std::string path;
 };
 
 struct ImageArea {
   std::map<int, Image> images;
+  std::map<int, std::string> paths;  // of every handle loaded, freed ones too
   int nextHandle = 1;  // handles are never reused, so a stale one names nothing
   bool autoMid = false;
 } img;
@@ -28,6 +28,11 @@ int Add(Image im) {
   if (img.nextHandle == 2147483647) return 0;
   int h = img.nextHandle++;
   img.images[h] = std::move(im);
+  return h;
+}
+
+int Remember(int h, const std::string& path) {
+  if (h) img.paths[h] = path;
   return h;
 }
 
@@ -49,8 +54,7 @@ int LoadImage(const std::string& path, int flags) {
   im.width = d.width;
   im.height = d.height;
   im.flags = flags;
-  im.path = path;
-  return Add(std::move(im));
+  return Remember(Add(std::move(im)), path);
 }
 
 int LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int first, int count, int flags) {
@@ -64,8 +68,7 @@ int LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int fi
   im.height = cellHeight;
   im.frames = count;
   im.flags = flags;
-  im.path = path;
-  return Add(std::move(im));
+  return Remember(Add(std::move(im)), path);
 }
 
 int CreateImage(int width, int height, int frames, int flags) {
@@ -112,8 +115,8 @@ void MidHandleImage(int image) {
 
 namespace headless {
 std::string ImagePath(int image) {
-  const Image* im = Find(image);
-  return im ? im->path : std::string();
+  auto it = img.paths.find(image);
+  return it == img.paths.end() ? std::string() : it->second;
 }
 void ImageHandle(int image, float& x, float& y) {
   const Image* im = Find(image);
@@ -124,4 +127,5 @@ int ImageFlags(int image) {
   const Image* im = Find(image);
   return im ? im->flags : 0;
 }
+int LiveImages() { return static_cast<int>(img.images.size()); }
 }  // namespace headless

@@ -11,14 +11,13 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <unordered_map>
 
 #include "audio_mixer.h"
 #include "audio_openal.h"
+#include "loadcache.h"
 #include "sdl_audio.h"
 #include "sdl_clock.h"
 #include "wavio.h"
@@ -45,14 +44,6 @@ struct Channel {
   unsigned alSource = 0;
 };
 
-// Loaded again with each display mode; the same unchanged file gives back
-// its handle so reloading does not pile up copies.
-struct CachedFile {
-  std::uintmax_t size = 0;
-  std::filesystem::file_time_type time;
-  int handle = 0;
-};
-
 constexpr int kMixRate = 44100;
 constexpr std::size_t kMaxChannels = 4096;
 
@@ -68,7 +59,9 @@ struct AudioCore {
   MixLimiter limiter;
 
   std::unordered_map<int, std::shared_ptr<Sound>> sounds;
-  std::unordered_map<std::string, CachedFile> files;
+  // Loaded again with each display mode: the same unchanged file gives back
+  // its handle, so a sound still playing plays on and no copy piles up.
+  LoadCache files;
   int nextSound = 1;
 
   std::unordered_map<int, Channel> channels;
@@ -354,17 +347,8 @@ bool EnableOpenALAudio() {
 int LoadSound(const std::string& path, int flags) {
   AudioCore& a = Core();
   EnsureDriver();
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path abs = fs::absolute(path, ec);
-  std::string key = (ec ? path : abs.lexically_normal().string()) + '\n' + std::to_string(flags);
-  std::uintmax_t size = fs::file_size(path, ec);
-  if (ec) return 0;
-  auto time = fs::last_write_time(path, ec);
-  if (ec) return 0;
-  auto cached = a.files.find(key);
-  if (cached != a.files.end() && cached->second.size == size && cached->second.time == time)
-    return cached->second.handle;
+  if (!a.files.Stamp(path, std::to_string(flags))) return 0;
+  if (int cached = a.files.Find()) return cached;
 
   DecodedSound decoded;
   if (!DecodeWAVFile(path, decoded)) return 0;
@@ -379,7 +363,7 @@ int LoadSound(const std::string& path, int flags) {
   if (a.nextSound == INT_MAX) return 0;
   int handle = a.nextSound++;
   a.sounds[handle] = s;
-  a.files[key] = {size, time, handle};
+  a.files.Remember(handle);
   return handle;
 }
 

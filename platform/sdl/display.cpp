@@ -14,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/input.h"
+#include "platform/sdl/gl_attributes.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_state.h"
@@ -122,15 +123,7 @@ bool EnsureContext() {
     display.contextFailed = true;
     return false;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SetContextAttributes();
   display.hidden =
       SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

@@ -26,6 +26,7 @@ namespace gfx {
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                     \
   X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                           \
   X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                     \
+  X(PFNGLCOPYTEXSUBIMAGE2DPROC, CopyTexSubImage2D)                             \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                     \
   X(PFNGLGENBUFFERSPROC, GenBuffers)                                           \
   X(PFNGLBINDBUFFERPROC, BindBuffer)                                           \
@@ -83,8 +84,10 @@ struct Instance {
 
 // ---- Atlas: every image frame and glyph lives in a shared page, so a frame
 // of sprites and text needs no texture switches. Filtered and unfiltered
-// images sit on separate pages (the page's texture carries the filter). Pages
-// keep a pixel copy, which makes them independent of any GL context state.
+// images sit on separate pages (the page's texture carries the filter), and so
+// do glyphs, one byte a texel (coverage pages, sampled as white with that
+// alpha). The pixels are kept only in the textures of the one context that
+// lives for the whole run.
 // Every page holds a white block at its top-left corner, so untextured quads
 // (rectangles, lines) sample white at kWhiteTexel on whatever page is bound.
 constexpr int kAtlasSize = 2048;
@@ -93,11 +96,12 @@ struct AtlasRect {
   int page = -1;
   int x = 0, y = 0, w = 0, h = 0;  // content, inside a one-texel border
 };
-AtlasRect AtlasAlloc(int w, int h, bool filtered);
+AtlasRect AtlasAlloc(int w, int h, bool filtered, bool coverage = false);
 void AtlasFree(const AtlasRect& r);
-// Writes w*h RGBA pixels (rows top to bottom) and repeats the edges into the border.
-void AtlasWrite(const AtlasRect& r, const std::uint8_t* rgba);
-// Texture of a page, uploading pixels changed since the last call. 0 without GL.
+// Writes w*h texels (RGBA, or one coverage byte on a coverage page; rows top
+// to bottom) and repeats the edges into the border.
+void AtlasWrite(const AtlasRect& r, const std::uint8_t* px);
+// Texture of a page; 0 without GL.
 GLuint AtlasTexture(int page);
 // A page to bind when only untextured quads are pending.
 int AtlasDefaultPage();

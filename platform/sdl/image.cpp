@@ -20,41 +20,138 @@ struct Shelf {
   int y = 0, height = 0, x = 0;
 };
 
+// The pixels live only in the page's texture: a write goes straight to GL,
+// and the texture grows in height as shelves fill it, so a page takes no more
+// memory than the rows in use.
 struct Page {
-  int width = 0, height = 0;
-  bool single = false;  // one oversized image, not shared
+  int width = 0, height = 0;  // room for rectangles
+  int texHeight = 0;          // rows the texture holds, up to height
+  bool single = false;        // one oversized image, not shared
   bool filtered = true;
-  std::vector<std::uint8_t> pixels;
+  bool coverage = false;      // one byte a texel, drawn as white with that alpha
   GLuint texture = 0;
-  int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;  // empty when x1 <= x0
   std::vector<Shelf> shelves;
   int nextY = 0;
+  int live = 0;  // rectangles handed out and not freed
 };
 
 struct Atlas {
   std::vector<Page> pages;
-  // Freed rectangles by size and filter: reloading the same assets reuses them.
-  std::multimap<std::tuple<int, int, bool>, AtlasRect> freed;
+  // Freed rectangles by size, filter and format: reloading the same assets reuses them.
+  std::multimap<std::tuple<int, int, bool, bool>, AtlasRect> freed;
 };
 Atlas atlas;
 
 bool PlaceOnPage(Page& p, int pw, int ph, int& x, int& y);
 
 constexpr int kWhiteBlock = 4;
+constexpr int kFirstRows = 64, kGrowRows = 256;
+// An image this large gets a page of its own, given back whole when freed.
+constexpr int kOwnPage = kAtlasSize / 4;
 
-int NewPage(int w, int h, bool single, bool filtered) {
+int TexelBytes(const Page& p) { return p.coverage ? 1 : 4; }
+
+// Without a context, nothing can be drawn and the pixels are dropped.
+bool ReadyForUpload() {
+  if (!RendererReady() && !EnsureContext()) return false;
+  EnsureCurrent();
+  return true;
+}
+
+GLuint MakeTexture(const Page& p, int rows) {
+  GLuint tex = 0;
+  gl.GenTextures(1, &tex);
+  gl.BindTexture(GL_TEXTURE_2D, tex);
+  const GLint filter = p.filtered ? GL_LINEAR : GL_NEAREST;
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (p.coverage) {
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  }
+  gl.TexImage2D(GL_TEXTURE_2D, 0, p.coverage ? GL_R8 : GL_RGBA8, p.width, rows, 0, p.coverage ? GL_RED : GL_RGBA,
+                GL_UNSIGNED_BYTE, nullptr);
+  return tex;
+}
+
+// Grows the page's texture to hold rows [0, rows), keeping what it holds.
+void EnsureRows(Page& p, int rows) {
+  if (rows <= p.texHeight) return;
+  // In steps, so a page grown many times is copied only a few times over.
+  const int step = p.texHeight ? kGrowRows : kFirstRows;
+  const int grown = p.single ? p.height : std::min(p.height, std::max(p.texHeight + step, (rows + 63) / 64 * 64));
+  const GLuint fresh = MakeTexture(p, grown);
+  if (p.texture) {
+    // Quads waiting may still name the old texture's rows.
+    RendererFlush();
+    GLuint fbo = 0;
+    gl.GenFramebuffers(1, &fbo);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.texture, 0);
+    gl.BindTexture(GL_TEXTURE_2D, fresh);
+    gl.CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, p.width, p.texHeight);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, RendererFramebuffer());
+    gl.DeleteFramebuffers(1, &fbo);
+    gl.DeleteTextures(1, &p.texture);
+  } else {
+    const std::vector<std::uint8_t> white(kWhiteBlock * kWhiteBlock * 4, 255);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteBlock, kWhiteBlock, p.coverage ? GL_RED : GL_RGBA,
+                     GL_UNSIGNED_BYTE, white.data());
+  }
+  p.texture = fresh;
+  p.texHeight = grown;
+}
+
+// Writes w x h texels of the page's format at (x, y).
+void Upload(Page& p, int x, int y, int w, int h, const std::uint8_t* px) {
+  if (!ReadyForUpload()) return;
+  EnsureRows(p, y + h);
+  gl.BindTexture(GL_TEXTURE_2D, p.texture);
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, p.coverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, px);
+}
+
+// A page of its own given back earlier takes the new one's place.
+int NewPage(int w, int h, bool single, bool filtered, bool coverage) {
   Page p;
   p.width = w;
   p.height = h;
   p.single = single;
   p.filtered = filtered;
-  p.pixels.assign(static_cast<std::size_t>(w) * h * 4, 0);
+  p.coverage = coverage;
   int x = 0, y = 0;
   if (!single) PlaceOnPage(p, kWhiteBlock, kWhiteBlock, x, y);
-  for (int row = 0; row < kWhiteBlock; ++row)
-    std::memset(p.pixels.data() + static_cast<std::size_t>(row) * w * 4, 255, kWhiteBlock * 4);
-  atlas.pages.push_back(std::move(p));
-  return static_cast<int>(atlas.pages.size()) - 1;
+  std::size_t at = 0;
+  while (at < atlas.pages.size() && !(single && atlas.pages[at].single && !atlas.pages[at].texture &&
+                                      atlas.pages[at].live == 0))
+    ++at;
+  if (at == atlas.pages.size()) atlas.pages.emplace_back();
+  atlas.pages[at] = std::move(p);
+  if (ReadyForUpload()) EnsureRows(atlas.pages[at], kWhiteBlock);
+  return static_cast<int>(at);
+}
+
+// A page with nothing left on it gives its texture back; page 0 stays, as
+// untextured quads sample its white block.
+void ReleaseIfEmpty(int page) {
+  Page& p = atlas.pages[static_cast<std::size_t>(page)];
+  if (page == 0 || p.live > 0) return;
+  std::erase_if(atlas.freed, [page](const auto& entry) { return entry.second.page == page; });
+  if (p.texture && ReadyForUpload()) {
+    RendererFlush();
+    gl.DeleteTextures(1, &p.texture);
+  }
+  p.texture = 0;
+  p.texHeight = 0;
+  p.shelves.clear();
+  p.nextY = 0;
+  int x = 0, y = 0;
+  if (!p.single) PlaceOnPage(p, kWhiteBlock, kWhiteBlock, x, y);
 }
 
 bool PlaceOnPage(Page& p, int pw, int ph, int& x, int& y) {
@@ -75,44 +172,32 @@ bool PlaceOnPage(Page& p, int pw, int ph, int& x, int& y) {
   return true;
 }
 
-void MarkDirty(Page& p, int x0, int y0, int x1, int y1) {
-  if (p.dirtyX1 <= p.dirtyX0) {
-    p.dirtyX0 = x0;
-    p.dirtyY0 = y0;
-    p.dirtyX1 = x1;
-    p.dirtyY1 = y1;
-  } else {
-    p.dirtyX0 = std::min(p.dirtyX0, x0);
-    p.dirtyY0 = std::min(p.dirtyY0, y0);
-    p.dirtyX1 = std::max(p.dirtyX1, x1);
-    p.dirtyY1 = std::max(p.dirtyY1, y1);
-  }
-}
-
 }  // namespace
 
-AtlasRect AtlasAlloc(int w, int h, bool filtered) {
+AtlasRect AtlasAlloc(int w, int h, bool filtered, bool coverage) {
   AtlasRect r;
   if (w <= 0 || h <= 0) return r;
-  auto it = atlas.freed.find({w, h, filtered});
+  auto it = atlas.freed.find({w, h, filtered, coverage});
   if (it != atlas.freed.end()) {
     r = it->second;
     atlas.freed.erase(it);
+    ++atlas.pages[static_cast<std::size_t>(r.page)].live;
     return r;
   }
   const int pw = w + 2, ph = h + 2;
   int x = 0, y = 0;
-  if (pw > kAtlasSize || ph > kAtlasSize) {
+  if (pw > kOwnPage || ph > kOwnPage) {
     // Its own page, the white block to the left of the image.
-    r.page = NewPage(pw + kWhiteBlock, std::max(ph, kWhiteBlock), true, filtered);
+    r.page = NewPage(pw + kWhiteBlock, std::max(ph, kWhiteBlock), true, filtered, coverage);
     x = kWhiteBlock;
   } else {
     for (std::size_t i = 0; i < atlas.pages.size() && r.page < 0; ++i) {
       Page& p = atlas.pages[i];
-      if (!p.single && p.filtered == filtered && PlaceOnPage(p, pw, ph, x, y)) r.page = static_cast<int>(i);
+      if (!p.single && p.filtered == filtered && p.coverage == coverage && PlaceOnPage(p, pw, ph, x, y))
+        r.page = static_cast<int>(i);
     }
     if (r.page < 0) {
-      r.page = NewPage(kAtlasSize, kAtlasSize, false, filtered);
+      r.page = NewPage(kAtlasSize, kAtlasSize, false, filtered, coverage);
       PlaceOnPage(atlas.pages[static_cast<std::size_t>(r.page)], pw, ph, x, y);
     }
   }
@@ -120,67 +205,53 @@ AtlasRect AtlasAlloc(int w, int h, bool filtered) {
   r.y = y + 1;
   r.w = w;
   r.h = h;
+  ++atlas.pages[static_cast<std::size_t>(r.page)].live;
   return r;
 }
 
 int AtlasDefaultPage() {
-  if (atlas.pages.empty()) NewPage(kAtlasSize, kAtlasSize, false, true);
+  if (atlas.pages.empty()) NewPage(kAtlasSize, kAtlasSize, false, true, false);
   return 0;
 }
 
 void AtlasFree(const AtlasRect& r) {
   if (r.page < 0) return;
-  atlas.freed.emplace(std::make_tuple(r.w, r.h, atlas.pages[static_cast<std::size_t>(r.page)].filtered), r);
+  Page& p = atlas.pages[static_cast<std::size_t>(r.page)];
+  --p.live;
+  atlas.freed.emplace(std::make_tuple(r.w, r.h, p.filtered, p.coverage), r);
+  ReleaseIfEmpty(r.page);
 }
 
-void AtlasWrite(const AtlasRect& r, const std::uint8_t* rgba) {
+void AtlasWrite(const AtlasRect& r, const std::uint8_t* px) {
   if (r.page < 0) return;
   Page& p = atlas.pages[static_cast<std::size_t>(r.page)];
-  const std::size_t rowBytes = static_cast<std::size_t>(r.w) * 4;
-  auto at = [&](int x, int y) { return p.pixels.data() + (static_cast<std::size_t>(y) * p.width + x) * 4; };
+  // The texels with a one-texel border that repeats the edges, so filtering
+  // never reaches a neighbour.
+  const std::size_t bpp = static_cast<std::size_t>(TexelBytes(p));
+  const std::size_t inRow = static_cast<std::size_t>(r.w) * bpp, outRow = inRow + 2 * bpp;
+  std::vector<std::uint8_t> bordered(outRow * static_cast<std::size_t>(r.h + 2));
   for (int row = 0; row < r.h; ++row) {
-    std::uint8_t* dst = at(r.x, r.y + row);
-    std::memcpy(dst, rgba + row * rowBytes, rowBytes);
-    // Repeat the edge texels into the border so filtering never reaches a neighbour.
-    std::memcpy(dst - 4, dst, 4);
-    std::memcpy(dst + rowBytes, dst + rowBytes - 4, 4);
+    std::uint8_t* dst = bordered.data() + (static_cast<std::size_t>(row) + 1) * outRow;
+    std::memcpy(dst + bpp, px + row * inRow, inRow);
+    std::memcpy(dst, dst + bpp, bpp);
+    std::memcpy(dst + bpp + inRow, dst + inRow, bpp);
   }
-  std::memcpy(at(r.x - 1, r.y - 1), at(r.x - 1, r.y), rowBytes + 8);
-  std::memcpy(at(r.x - 1, r.y + r.h), at(r.x - 1, r.y + r.h - 1), rowBytes + 8);
-  MarkDirty(p, r.x - 1, r.y - 1, r.x + r.w + 1, r.y + r.h + 1);
+  std::memcpy(bordered.data(), bordered.data() + outRow, outRow);
+  std::memcpy(bordered.data() + (static_cast<std::size_t>(r.h) + 1) * outRow,
+              bordered.data() + static_cast<std::size_t>(r.h) * outRow, outRow);
+  Upload(p, r.x - 1, r.y - 1, r.w + 2, r.h + 2, bordered.data());
 }
 
 GLuint AtlasTexture(int page) {
   if (page < 0 || page >= static_cast<int>(atlas.pages.size()) || !RendererReady()) return 0;
-  Page& p = atlas.pages[static_cast<std::size_t>(page)];
-  if (!p.texture) {
-    gl.GenTextures(1, &p.texture);
-    gl.BindTexture(GL_TEXTURE_2D, p.texture);
-    const GLint filter = p.filtered ? GL_LINEAR : GL_NEAREST;
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                  p.pixels.data());
-    p.dirtyX1 = p.dirtyX0;
-    return p.texture;
-  }
-  if (p.dirtyX1 > p.dirtyX0) {
-    gl.BindTexture(GL_TEXTURE_2D, p.texture);
-    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, p.width);
-    gl.TexSubImage2D(GL_TEXTURE_2D, 0, p.dirtyX0, p.dirtyY0, p.dirtyX1 - p.dirtyX0,
-                     p.dirtyY1 - p.dirtyY0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     p.pixels.data() + (static_cast<std::size_t>(p.dirtyY0) * p.width + p.dirtyX0) * 4);
-    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    p.dirtyX1 = p.dirtyX0;
-  }
-  return p.texture;
+  return atlas.pages[static_cast<std::size_t>(page)].texture;
 }
 
 int AtlasPageWidth(int page) { return atlas.pages[static_cast<std::size_t>(page)].width; }
-int AtlasPageHeight(int page) { return atlas.pages[static_cast<std::size_t>(page)].height; }
+int AtlasPageHeight(int page) {
+  const Page& p = atlas.pages[static_cast<std::size_t>(page)];
+  return std::max(p.texHeight, 1);
+}
 
 namespace {
 

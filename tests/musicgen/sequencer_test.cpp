@@ -1,7 +1,9 @@
 // The row sequencer on the headless clock and the recorded channel calls.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -263,15 +265,19 @@ TEST_F(Sequencer, ANoteOnAnEmptySlotTouchesNoChannel) {
 }
 
 TEST_F(Sequencer, AReloadedBankReachesOnlyTheNotesStartedAfterIt) {
-  // an "Apply" loads the bank again while the song plays
+  // an "Apply" loads the bank again while the song plays; a sample changed
+  // on disk meanwhile comes under a new handle, an unchanged one keeps its own
   headless::SetClock(0);
   Busy();
   PlayTo(0);
   const auto before = QelM_inst;
   const int ringing = Channel[0];
+  const std::string changed = dir_ + "/music/d1-1.wav";
+  std::filesystem::last_write_time(changed, std::filesystem::last_write_time(changed) + std::chrono::seconds(2));
   headless::ClearSoundCalls();
   QelM_Load();
   ASSERT_NE(QelM_inst[1], before[1]);
+  EXPECT_EQ(QelM_inst[2], before[2]);
   for (const auto& c : headless::SoundCalls()) EXPECT_NE(c.op, "stop") << "the load touched a channel";
   EXPECT_TRUE(ChannelPlaying(ringing)) << "the note of the old sound rings on";
   headless::ClearSoundCalls();

@@ -445,6 +445,56 @@ TEST_F(RealWindow, FreedImagesDrawNothingAndTheirRoomIsReused) {
   EXPECT_PIXEL(49, 55, 0, 0, 0);
 }
 
+// A font asked for again at the same size is the same font, and its glyphs,
+// placed at its first draw, come from its file wherever the current folder
+// is by then.
+TEST_F(RealWindow, AFontIsLoadedOnceAndDrawsFromAnotherFolder) {
+  const std::string font = FontPath();
+  if (font.empty()) GTEST_SKIP() << "no DejaVu font installed";
+  fs::copy_file(font, Path("face.ttf"));
+  const fs::path back = fs::current_path();
+  fs::current_path(dir_);
+  const int handle = LoadImageFont("face.ttf", 30);
+  ASSERT_NE(handle, 0);
+  EXPECT_EQ(LoadImageFont("face.ttf", 30), handle);
+  EXPECT_EQ(LoadImageFont(Path("face.ttf"), 30), handle);
+  EXPECT_NE(LoadImageFont("face.ttf", 31), handle);
+  fs::current_path(back);
+  SetImageFont(handle);
+  SetBlend(ALPHABLEND);
+  DrawText("HH", 20, 20);
+  Pixmap pm = GrabPixmap(20, 20, TextWidth("HH"), TextHeight("HH"));
+  int lit = 0;
+  for (std::size_t i = 0; i < pm.pixels.size(); i += 4) lit += pm.pixels[i] > 128;
+  EXPECT_GT(lit, 40);
+}
+
+// A large image's own page, given back when it is freed, serves the next
+// large image, its white block included; the small images beside it keep
+// their pixels.
+TEST_F(RealWindow, PagesGivenBackServeTheNextImages) {
+  const std::string p = TwoCellPng();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int large = CreateImage(700 + round * 10, 600);
+    ASSERT_NE(large, 0);
+    const int cells = LoadAnimImage(p, 2, 2, 0, 2, 0);
+    ASSERT_NE(cells, 0);
+    Cls();
+    SetScale(10, 10);
+    DrawImage(cells, 20, 20, 1);
+    SetScale(1, 1);
+    DrawImage(large, 0, 0);  // clear; the rectangle joins its page's batch
+    SetColor(0, 255, 0);
+    DrawRect(100, 100, 10, 10);
+    SetColor(255, 255, 255);
+    EXPECT_PIXEL(25, 25, 255, 255, 0);
+    EXPECT_PIXEL(105, 105, 0, 255, 0);
+    FreeImage(cells);
+    FreeImage(large);
+  }
+}
+
 TEST_F(RealWindow, NewDisplayStartsFromTheDefaultStateAndKeepsAssets) {
   std::string p = TwoCellPng();
   int im = LoadAnimImage(p, 2, 2, 0, 2, 0);
@@ -509,7 +559,8 @@ TEST_F(RealWindow, ManySpritesGoOutInAFewDrawCalls) {
   }
   DrawText("score 1234", 10, 10);
   Flip(0);
-  EXPECT_LE(gfx::DrawCallCount() - before, 2);
+  // Two chunks of sprites and rectangles, and the text from its glyph page.
+  EXPECT_LE(gfx::DrawCallCount() - before, 3);
   EXPECT_GE(gfx::DrawCallCount() - before, 1);
 
   // Sprites and additive glows share a batch; a change to multiply splits it.

@@ -207,6 +207,69 @@ TEST_F(Apply, FrameSkipSwitchedOffLeavesNoEssLine) {
   EXPECT_FALSE(HasLine(ReadLines(tree.Files() + "Setup.ini"), "ESS"));
 }
 
+// Images, fonts and sounds the platform holds, once back on the title.
+struct Live {
+  int images, fonts, sounds;
+  bool operator==(const Live&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Live& l) {
+  return o << l.images << " images, " << l.fonts << " fonts, " << l.sounds << " sounds";
+}
+Live LiveNow() { return {headless::LiveImages(), headless::LiveFonts(), headless::LiveSounds()}; }
+
+// Every listed size in turn (the list wraps back to the first), a whole game
+// after the fourth change: each reload replaces what the one before held.
+TEST_F(Apply, DisplayChangesAndAGameHoldTheLiveAssetsFlat) {
+  const int kChanges = 10;
+  Live atStart{};
+  std::vector<Live> after;  // after each change, and after the game
+  Steps s;
+  s.Add(OnTitle, [&] { atStart = LiveNow(); });
+  int startFrame = 0;
+  for (int k = 0; k < kChanges; ++k) {
+    OpenStepAndApply(s, true);
+    s.Add([this] { return headless::Display().opens > opensBefore && optin == -300 && OnTitle(); },
+          [&] { after.push_back(LiveNow()); });
+    if (k != 3) continue;
+    // the prompt slides in, a click on it; Esc, Down, Space quit the game
+    s.Add(s.NextFrame(), [&] {
+      PointAt(640, 480);
+      startFrame = headless::FrameCount();
+    });
+    s.Add([&] { return headless::FrameCount() > startFrame + 40; }, [] { headless::PressMouse(1); });
+    s.Add([] { return InGame == 1; }, [] { headless::ReleaseMouse(1); });
+    s.Add([&] { return headless::FrameCount() > startFrame + 80; }, [] {
+      // the menu waits for Esc let go without drawing a frame
+      headless::PressKey(KEY_ESCAPE);
+      headless::AtTime(MilliSecs() + 100, [] { headless::ReleaseKey(KEY_ESCAPE); });
+    });
+    s.Add([] { return shelltest::LastFrameHasText("Continue"); }, [] { headless::PressKey(KEY_DOWN); });
+    s.Add(s.NextFrame(), [] { headless::ReleaseKey(KEY_DOWN); });
+    s.Add(s.NextFrame(), [] { headless::PressKey(KEY_SPACE); });
+    s.Add(s.NextFrame(), [] { headless::ReleaseKey(KEY_SPACE); });
+    s.Add([] { return shelltest::LastFrameHasText("Enter Your Name"); }, [] { headless::PressKey(KEY_ENTER); });
+    s.Add(s.NextFrame(), [] { headless::ReleaseKey(KEY_ENTER); });
+    s.Add([] { return InGame == 0 && OnTitle(); }, [&] { after.push_back(LiveNow()); });
+  }
+  s.Add(s.NextFrame(), [] { headless::PressKey(KEY_ESCAPE); });
+  s.Start();
+  Run();
+  ASSERT_EQ(s.next, s.list.size()) << "the script got stuck at step " << s.next;
+  ASSERT_EQ(after.size(), static_cast<std::size_t>(kChanges + 1));
+  EXPECT_GT(atStart.images, 0);
+  EXPECT_GT(atStart.fonts, 0);
+  EXPECT_GT(atStart.sounds, 0);
+  // the first change comes to 1024 x 768, whose fonts are larger: from then
+  // on every font size the list needs has been loaded once
+  EXPECT_GT(after[0].fonts, atStart.fonts);
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    SCOPED_TRACE("after change " + std::to_string(i + 1) + " (the game after the fourth)");
+    EXPECT_EQ(after[i], after[0]);
+    EXPECT_EQ(after[i].images, atStart.images);
+    EXPECT_EQ(after[i].sounds, atStart.sounds);
+  }
+}
+
 // Apply under the pause menu: PauseMe called directly over a loaded session.
 TEST_F(Apply, SnapshotOutlivesAnApplyMadeUnderThePauseMenu) {
   tree.UseAsFolders();

@@ -19,18 +19,6 @@ ini="$work/game/Files/Setup.ini"
 log="$work/game/Files/Debug.txt"
 win=$GAME_WINDOW
 
-alive() { kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended: $(cat "$work/game/game.log")"; }
-# wait_for SECONDS COMMAND...: polls until the command succeeds.
-wait_for() {
-  local n=$(($1 * 10))
-  shift
-  for _ in $(seq 1 "$n"); do
-    "$@" && return 0
-    alive
-    sleep 0.1
-  done
-  return 1
-}
 size() { xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 # The window's pixel at a virtual point (1280 x 960 units on a 4:3 window) as "r g b".
 pixel() {
