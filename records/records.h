@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/list.h"
@@ -48,7 +48,10 @@ struct RecordsState {
   // lines. A save keeps whatever else the file has gained meanwhile (another
   // copy of the game saving into the same folder) and drops nothing this
   // copy removed on purpose.
-  std::multiset<std::string> known;
+  std::unordered_multiset<std::string> known;
+  // FileIdentity of the file as this copy last read or wrote it: a save
+  // reads the file again only when it has changed since.
+  std::string fileIdentity;
 };
 extern RecordsState recordsState;
 

@@ -186,13 +186,20 @@ TEST_F(FilesTest, SaveLinesAtomicReplacesWholeFile) {
 
 TEST_F(FilesTest, SaveLinesAtomicKeepsOldFileOnFailure) {
   Put("Setup.ini", "[Graphics]\r\nWidth=800\r\n");
-  // the temporary name is taken by a folder
+  // what lies at a temporary's old fixed name is someone's, and the save
+  // does not need the name
   fs::create_directory(dir / "Setup.ini.tmp");
   fs::create_directory(dir / "Setup.ini.tmp" / "inside");
-  EXPECT_FALSE(SaveLinesAtomic(P("Setup.ini"), {"broken"}));
-  EXPECT_EQ(Get("Setup.ini"), "[Graphics]\r\nWidth=800\r\n");
+  Put("scores.dat", "old\r\n");
+  Put("scores.dat.tmp", "someone's\r\n");
+  EXPECT_TRUE(SaveLinesAtomic(P("Setup.ini"), {"new"}));
+  EXPECT_TRUE(SaveLinesAtomic(P("scores.dat"), {"new"}));
+  EXPECT_EQ(Get("Setup.ini"), "new\r\n");
+  EXPECT_EQ(Get("scores.dat"), "new\r\n");
   EXPECT_EQ(FileType(P("Setup.ini.tmp/inside")), FILETYPE_DIR) << "someone's folder is left alone";
+  EXPECT_EQ(Get("scores.dat.tmp"), "someone's\r\n");
   fs::remove_all(dir / "Setup.ini.tmp");
+  fs::remove(dir / "scores.dat.tmp");
 
   // the target folder does not exist
   EXPECT_FALSE(SaveLinesAtomic(P("gone/Setup.ini"), {"x"}));
@@ -294,11 +301,11 @@ TEST_F(SaveTargets, OnlyTheFileItselfIsEverReplaced) {
   const SaveCase cases[] = {
       {"plain file", Target::Plain, true, true},
       {"read-only file stays as it is", Target::ReadOnly, false, false},
-      {"link followed, target replaced", Target::Link, true, true},
-      {"chain of links followed", Target::LinkChain, true, true},
-      {"dangling link creates its target", Target::DanglingLink, true, true},
+      {"a link and its target left alone", Target::Link, false, false},
+      {"a chain of links left alone", Target::LinkChain, false, false},
+      {"a dangling link creates nothing", Target::DanglingLink, false, false},
       {"named pipe left alone", Target::Pipe, false, false},
-      {"a link at the temporary name leads nowhere", Target::TempIsLink, true, true},
+      {"a link at the old temporary name leads nowhere", Target::TempIsLink, true, true},
       {"file-size limit: a failed save, not a killed program", Target::SizeLimit, false, false},
   };
   const std::vector<std::string> lines(200, std::string(40, 'n'));
@@ -329,11 +336,15 @@ TEST_F(SaveTargets, OnlyTheFileItselfIsEverReplaced) {
         EXPECT_EQ(now, c.replaced ? fresh : before);
         if (c.target != Target::DanglingLink) {
           EXPECT_EQ(fs::status(data).permissions(), modeBefore);
+        } else {
+          EXPECT_FALSE(fs::exists(data)) << "nothing is made through the link";
         }
       }
       EXPECT_EQ(fs::is_symlink(dir / "Setup.ini"), linked) << "a link stays a link";
       if (c.target == Target::TempIsLink) {
         EXPECT_EQ(Get("other/victim"), "victim\r\n");
+        EXPECT_TRUE(fs::is_symlink(dir / "Setup.ini.tmp")) << "someone's link is left alone";
+        fs::remove(dir / "Setup.ini.tmp");
       }
       for (const auto& e : fs::directory_iterator(dir))
         EXPECT_NE(e.path().extension(), ".tmp") << "temporary left behind: " << e.path();

@@ -428,38 +428,25 @@ TEST_F(ScoreFile, FileThatCannotBeReadIsLeftAlone) {
   }
 }
 
-enum class Failure { TempNameTaken, FileSizeLimit };
-
 TEST_F(ScoreFile, FailedWriteKeepsTheOldFile) {
   const std::string old = "5|Ann|0|100|0|1|0|0\r\n0\r\n";
-  for (Failure f : {Failure::TempNameTaken, Failure::FileSizeLimit}) {
-    SCOPED_TRACE(f == Failure::TempNameTaken ? "temp name taken" : "file size limit");
-    ResetRecords();
-    WriteRaw(old);
-    LoadScores();
-    for (int i = 0; i < 200; ++i) Highscores.AddLast(Make({i, "Player " + std::to_string(i), 0, i, 0, 1, 0, 0, {}}));
-
-    if (f == Failure::TempNameTaken) {
-      std::filesystem::create_directory(Path("scores.dat.tmp"));
-      SaveScores();
-      std::filesystem::remove(Path("scores.dat.tmp"));
-    } else {
-      // the temp file hits the limit part way through its lines
-      struct rlimit saved;
-      ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-      auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-      struct rlimit small = saved;
-      small.rlim_cur = 1000;
-      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-      SaveScores();
-      setrlimit(RLIMIT_FSIZE, &saved);
-      signal(SIGXFSZ, oldHandler);
-    }
-    EXPECT_EQ(ReadRaw(), old);
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"scores.dat"});
-    // the list is still whole for a later try
-    EXPECT_EQ(Highscores.Count(), 201);
-  }
+  WriteRaw(old);
+  LoadScores();
+  for (int i = 0; i < 200; ++i) Highscores.AddLast(Make({i, "Player " + std::to_string(i), 0, i, 0, 1, 0, 0, {}}));
+  // the temp file hits the limit part way through its lines
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  SaveScores();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(ReadRaw(), old);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"scores.dat"});
+  // the list is still whole for a later try
+  EXPECT_EQ(Highscores.Count(), 201);
 }
 
 // ---- order ---------------------------------------------------------------------
