@@ -38,8 +38,9 @@ bool CloseFile(int stream);
 enum class LinesRead { Read, Missing, Unreadable, TooBig, LineTooLong };
 // Hands each line of a regular file to fn, as ReadLine gives them (an empty
 // file gives one empty line; fn may take the text). A file longer than
-// maxBytes, or a line longer than maxLine, ends the read: the line that
-// breaks the cap and those after it never reach fn.
+// maxBytes is not read at all; a line longer than maxLine (or a file that
+// grows past maxBytes) ends the read: the line that breaks the cap and those
+// after it never reach fn.
 LinesRead ReadLines(const std::string& path, long long maxBytes, size_t maxLine,
                     const std::function<void(std::string&)>& fn);
 

@@ -111,8 +111,8 @@ class ScoreParser {
     bool numbers = true;
     for (std::string_view x : f_)
       if (!(numbers = PlainNumber(x))) break;
-    // what a score file holds: blank lines, and lines of fields that begin with a number
-    scoreFile_ = scoreFile_ && (f_[0].empty() ? !bar : bar && PlainNumber(f_[0]));
+    // what a score file holds: blank lines, and lines that begin with a number
+    scoreFile_ = scoreFile_ && (f_[0].empty() ? !bar : PlainNumber(f_[0]));
     if (pending_) {
       // a record line written by SaveScores has eight fields and a name among them
       const bool recordLine = bar && f_.size() == 8 && !numbers;
@@ -177,8 +177,8 @@ enum class FileRead { Missing, Read, Kept };
 
 // Reads the file into records. Kept, named once on standard error, when the
 // file is to be left as it is: it cannot be read, it does not fit its caps
-// (the records before the cap are given), or it is a link to something that
-// is no score file. identity is the file's as it was before the read.
+// (the records before a line that does not fit are given), or it is a link
+// to something that is no score file. identity is the file's as it was before the read.
 FileRead ReadScoreFile(std::vector<std::shared_ptr<Scores>>& records, std::string& identity) {
   records.clear();
   identity = FileIdentity(kScoreFile);

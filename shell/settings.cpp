@@ -16,13 +16,6 @@ namespace {
 constexpr long long kIniReadCap = 1 << 20;
 constexpr size_t kIniLineCap = 4096;
 
-struct SettingsFile {
-  // "Setup.ini" is to be left as it is for the rest of the run: it could not
-  // be read whole, or it is a link to something that is no settings file. A
-  // save would replace the player's settings, or an unrelated file.
-  bool keep = false;
-} settingsFile;
-
 const char* const kKeys[] = {"AUDIODRIVER", "FULLSCREEN", "GFX ENGINE", "GFXENGINE", "WIDTH", "HEIGHT",
                              "ESS",         "KEY",        "MASTER",     "SOUND",     "MUSIC"};
 
@@ -38,9 +31,10 @@ bool IniLineKnown(const std::string& line) {
 
 enum class IniRead { Missing, Read, Keep };
 
-// The lines of "Setup.ini". A file over its caps gives the lines before the
-// cap and Keep; a link is followed only to a settings file (an empty one
-// counts). Keep is named on standard error.
+// The lines of "Setup.ini". Keep, named on standard error, when the file is
+// to be left as it is: it cannot be read, it does not fit its caps (the lines
+// before one that does not fit are given), or it is a link to something that
+// is no settings file (an empty file counts as one).
 IniRead ReadIni(const std::string& path, std::vector<std::string>& lines) {
   lines.clear();
   const bool link = IsLink(path);
@@ -148,12 +142,11 @@ int LoadIni() {
   if (AuxDrivers.size() > 100) AuxDrivers.resize(100);
   bool named = false;
 
-  settingsFile = {};
   const std::string path = FilesDir + "Setup.ini";
   std::vector<std::string> lines;
   const IniRead r = ReadIni(path, lines);
-  settingsFile.keep = r == IniRead::Keep;
-  // A file cut by its caps still gives what it holds before the cut.
+  shellState.keepSettingsFile = r == IniRead::Keep;
+  // A file cut by its line cap still gives what it holds before the cut.
   if (!lines.empty()) {
     Debug("\tReading Setup File");
     for (const std::string& line : lines) ApplyIniLine(line, named);
@@ -214,7 +207,7 @@ std::vector<std::string> IniLines() {
 }
 
 int SaveIni() {
-  if (FilesDir.empty() || settingsFile.keep) return 0;
+  if (FilesDir.empty() || shellState.keepSettingsFile) return 0;
   // Written beside the old file and renamed over it: a failed write keeps it
   // whole. The lock keeps two copies of the game from mixing their saves.
   const std::string path = FilesDir + "Setup.ini";
@@ -224,9 +217,9 @@ int SaveIni() {
     // followed only to a settings file, looked at again as it may have changed
     std::vector<std::string> lines;
     if (ReadIni(path, lines) == IniRead::Read) target = LinkTarget(path);
-    else settingsFile.keep = true;
+    else shellState.keepSettingsFile = true;
   }
-  if (!settingsFile.keep) SaveLinesAtomic(target, IniLines());
+  if (!shellState.keepSettingsFile) SaveLinesAtomic(target, IniLines());
   UnlockFolder(lock);
   return 0;
 }

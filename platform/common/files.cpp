@@ -305,6 +305,11 @@ LinesRead ReadLines(const std::string& path, long long maxBytes, size_t maxLine,
   const int h = ReadFile(path, allowed, maxLine + 1);
   if (!h) return LinesRead::Unreadable;
   Stream& s = *Find(h);
+  struct stat st {};
+  if (::fstat(s.fd, &st) == 0 && st.st_size > maxBytes) {  // nothing of it is read
+    CloseFile(h);
+    return LinesRead::TooBig;
+  }
   LinesRead result = LinesRead::Read;
   do {
     std::string line = ReadLine(h);

@@ -182,6 +182,7 @@ TEST_F(ScoreFile, NamesThatWouldBreakTheFormatAreMadeSafe) {
       {std::string("n\0ul", 4) + "l", "n ull"},
       {"\x01\x1F", ""},
       {"caf\xE9 \x80\xFF", "caf\xE9 \x80\xFF"},
+      {std::string(100 * 1024, 'n'), std::string(100 * 1024, 'n')},  // no line cap short of the file's
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.back);
@@ -320,6 +321,63 @@ TEST_F(ScoreFile, SaveThenReloadGivesEachRecordOnce) {
   ExpectList({{9, "New", 0, 300, 0, 1, 0, 0, {}}, {5, "Ann", 0, 100, 0, 1, 0, 0, {}}});
   EXPECT_EQ(ReadRaw(), "9|New|0|300|0|1|0|0\r\n" + std::string("0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0") +
                            "\r\n5|Ann|0|100|0|1|0|0\r\n0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0\r\n");
+}
+
+// Records whose names or numbers the file gives back otherwise (blanks at
+// the ends, negative small fields) are still known as this copy's own when
+// another copy has saved in between.
+TEST_F(ScoreFile, OddRecordsAreKnownAfterASaveWhenAnotherCopySaves) {
+  Highscores.AddLast(Make({5, " Ann\t", -3, 100, -1, 1, 0, 0, {-7}}));
+  Highscores.AddLast(Make({6, "Bob", 0, 90, 0, 1, 0, 0, {}}));
+  SaveScores();
+  const std::string mine = ReadRaw();
+  WriteRaw("7|Cy|0|300|0|1|0|0\r\n0\r\n" + mine);  // another copy's game
+  SaveScores();
+  ResetRecords();
+  LoadScores();
+  ExpectList({{7, "Cy", 0, 300, 0, 1, 0, 0, {}}, {5, "Ann", 3, 100, 1, 1, 0, 0, {7}}, {6, "Bob", 0, 90, 0, 1, 0, 0, {}}});
+}
+
+// "scores.dat" as a link: followed only to a score file (an empty one
+// counts); a link to anything else, and what it leads to, stay as they were,
+// and nothing of the run is saved.
+TEST_F(ScoreFile, ALinkIsFollowedOnlyToAScoreFile) {
+  namespace fs = std::filesystem;
+  const std::string record = "5|Ann|0|100|0|1|0|0\r\n0\r\n";
+  struct Case {
+    const char* what;
+    std::string target;  // bytes of the link's target; "none" for a dangling link
+    bool followed;
+  } cases[] = {
+      {"a score file", record, true},
+      {"an empty file", "", true},
+      {"a shell profile", "export PATH=/usr/bin\n# a|b\n", false},
+      {"a score file with a foreign line", record + "hello\r\n", false},
+      {"nothing", "none", false},
+  };
+  fs::create_directory(Path("keep"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetRecords();
+    fs::remove(Path("scores.dat"));
+    fs::remove(Path("keep/target"));
+    if (c.target != "none") std::ofstream(Path("keep/target"), std::ios::binary) << c.target;
+    fs::create_symlink("keep/target", Path("scores.dat"));
+    LoadScores();
+    Highscores.AddLast(Make({9, "New", 0, 300, 0, 1, 0, 0, {}}));
+    SaveScores();
+    SaveScores();  // a second save of the run, as the exit screen's
+    EXPECT_TRUE(fs::is_symlink(Path("scores.dat")));
+    if (c.target == "none") {
+      EXPECT_FALSE(fs::exists(Path("keep/target"))) << "nothing made through the link";
+      continue;
+    }
+    std::ifstream in(Path("keep/target"), std::ios::binary);
+    const std::string now(std::istreambuf_iterator<char>(in), {});
+    if (c.followed) EXPECT_EQ(now.substr(0, 21), "9|New|0|300|0|1|0|0\r\n");
+    else EXPECT_EQ(now, c.target);
+    for (const auto& e : fs::directory_iterator(Path("keep"))) EXPECT_EQ(e.path().filename(), "target");
+  }
 }
 
 // Records the file gained from elsewhere since this copy read it are kept;
