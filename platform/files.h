@@ -51,6 +51,8 @@ LinesRead ReadLines(const std::string& path, long long maxBytes, size_t maxLine,
 // else is left as it is. No other file is removed or replaced. Failures are
 // named on standard error.
 bool SaveLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
+// The same for text already in lines, each ended by CR LF.
+bool SaveTextAtomic(const std::string& path, const std::string& text);
 
 // True when path itself is a symbolic link, leading anywhere or nowhere.
 bool IsLink(const std::string& path);

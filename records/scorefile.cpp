@@ -1,6 +1,7 @@
 // The record type and the score file "scores.dat": two lines per record,
 // the record line (Score|Name|Badges|Timestamp|Level|GameMode|GameFlags|Quit)
 // and the best line (Best[1]|...|Best[30]).
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -71,33 +72,38 @@ bool PlainNumber(std::string_view s) {
   return true;
 }
 
+void AppendNumber(std::string& out, std::int64_t v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
 // The name as the file can hold it: "|" would split the record, a line break
 // the line, and other control codes are no part of a name.
-std::string FileName(const std::string& name) {
-  std::string out = name;
-  for (char& c : out) {
+void AppendFileName(std::string& out, const std::string& name) {
+  for (char c : name) {
     const unsigned char u = static_cast<unsigned char>(c);
-    if (c == '|') c = '/';
-    else if (u < 32 || u == 127) c = ' ';
+    out += c == '|' ? '/' : (u < 32 || u == 127) ? ' ' : c;
   }
-  return out;
 }
 
-
-// The two file lines of a record.
-std::string ScoreRecordLine(const Scores& s) {
-  return std::to_string(s.Score) + "|" + FileName(s.Name) + "|" + std::to_string(s.Badges) + "|" +
-         std::to_string(s.Timestamp) + "|" + std::to_string(s.Level) + "|" + std::to_string(s.GameMode) +
-         "|" + std::to_string(s.GameFlags) + "|" + std::to_string(s.Quit);
+// The two file lines of a record, without their line ends.
+void AppendRecordLine(std::string& out, const Scores& s) {
+  AppendNumber(out, s.Score);
+  out += '|';
+  AppendFileName(out, s.Name);
+  for (std::int64_t v : {std::int64_t{s.Badges}, s.Timestamp, std::int64_t{s.Level}, std::int64_t{s.GameMode},
+                         std::int64_t{s.GameFlags}, std::int64_t{s.Quit}}) {
+    out += '|';
+    AppendNumber(out, v);
+  }
 }
 
-std::string ScoreBestLine(const Scores& s) {
-  std::string out;
+void AppendBestLine(std::string& out, const Scores& s) {
   for (int k = 1; k <= 30; ++k) {
-    if (k > 1) out += "|";
-    out += std::to_string(s.Best[k]);
+    if (k > 1) out += '|';
+    AppendNumber(out, s.Best[k]);
   }
-  return out;
 }
 
 // Records from the file's lines, fed one at a time in file order. A record
@@ -149,28 +155,31 @@ class ScoreParser {
   bool scoreFile_ = true;
 };
 
-std::string RecordKey(const Scores& s) { return ScoreRecordLine(s) + "\n" + ScoreBestLine(s); }
-
-// The key a record written as these two lines has when the file is read back.
-// Most records come back as they were written; the others (names with blanks
-// at their ends, negative small fields) are read back to see.
-std::string KeyAsRead(const Scores& s, const std::string& recordLine, const std::string& bestLine) {
-  const std::string name = FileName(s.Name);
-  bool same = (name.empty() || (!Blank(name.front()) && !Blank(name.back()))) && s.Badges >= 0 && s.Level >= 0 &&
-              s.GameMode >= 0 && s.GameFlags >= 0 && s.Quit >= 0;
-  for (int k = 1; k <= 30 && same; ++k) same = s.Best[k] >= 0;
-  if (same) return recordLine + "\n" + bestLine;
-  ScoreParser p;
-  p.Line(recordLine);
-  p.Line(bestLine);
-  return RecordKey(*p.Finish().front());
+std::string RecordKey(const Scores& s) {
+  std::string key;
+  AppendRecordLine(key, s);
+  key += '\n';
+  AppendBestLine(key, s);
+  return key;
 }
 
-std::unordered_multiset<std::string> Keys(const std::vector<std::shared_ptr<Scores>>& records) {
-  std::unordered_multiset<std::string> keys;
-  keys.reserve(records.size());
-  for (const auto& r : records) keys.insert(RecordKey(*r));
-  return keys;
+// The key a record has once written and read back. Most records come back
+// as they were; the others (names with blanks at their ends, negative small
+// fields) are read back to see.
+std::string FileKey(const Scores& s) {
+  bool same = s.Badges >= 0 && s.Level >= 0 && s.GameMode >= 0 && s.GameFlags >= 0 && s.Quit >= 0;
+  for (int k = 1; k <= 30 && same; ++k) same = s.Best[k] >= 0;
+  std::string name;
+  AppendFileName(name, s.Name);
+  same = same && (name.empty() || (!Blank(name.front()) && !Blank(name.back())));
+  if (same) return RecordKey(s);
+  std::string record, best;
+  AppendRecordLine(record, s);
+  AppendBestLine(best, s);
+  ScoreParser p;
+  p.Line(record);
+  p.Line(best);
+  return RecordKey(*p.Finish().front());
 }
 
 enum class FileRead { Missing, Read, Kept };
@@ -236,23 +245,18 @@ int LoadScores() {
   // Kept: what could be read is shown, but nothing of it is saved.
   if (r == FileRead::Missing || (r == FileRead::Kept && read.empty())) return 0;
   std::unordered_set<const Scores*> loaded;
-  for (const auto& w : recordsState.fromFile)
-    if (auto s = w.lock()) loaded.insert(s.get());
+  for (const auto& s : recordsState.fromFile) loaded.insert(s.get());
   std::vector<std::shared_ptr<Scores>> kept;
   for (const auto& s : Highscores.ToVector())
     if (s && !loaded.count(s.get())) kept.push_back(s);
 
   Highscores.Clear();
-  recordsState.fromFile.clear();
-  for (const auto& s : read) {
-    Highscores.AddLast(s);
-    recordsState.fromFile.push_back(s);
-  }
+  for (const auto& s : read) Highscores.AddLast(s);
   for (const auto& s : kept) Highscores.AddLast(s);
   // One stable sort gives the order of sorting after every line, in one pass.
   SortList(Highscores, true);
   if (!read.empty()) MyName = read.front()->Name;
-  recordsState.known = Keys(read);
+  recordsState.fromFile = std::move(read);
   recordsState.fileIdentity = r == FileRead::Read ? identity : "";
   return 0;
 }
@@ -263,7 +267,8 @@ int SaveScores() {
   if (!GameDir.empty() && !ChangeDir(GameDir)) return 0;
   const int lock = LockFolder(kScoreFile);
   // Under the folder lock, a file this copy did not last read or write is
-  // read again: records another copy of the game saved since join the list.
+  // read again: records another copy of the game saved since join the list,
+  // and those this copy removed stay removed.
   const std::string now = FileIdentity(kScoreFile);
   if (now.empty() || now != recordsState.fileIdentity) {
     std::vector<std::shared_ptr<Scores>> onDisk;
@@ -272,35 +277,34 @@ int SaveScores() {
       UnlockFolder(lock);
       return 0;
     }
-    std::unordered_multiset<std::string> unmatched = recordsState.known;
+    std::unordered_multiset<std::string> known;
+    known.reserve(recordsState.fromFile.size());
+    for (const auto& s : recordsState.fromFile) known.insert(FileKey(*s));
     for (const auto& r : onDisk) {
-      std::string key = RecordKey(*r);
-      auto it = unmatched.find(key);
-      if (it != unmatched.end()) {
-        unmatched.erase(it);
+      auto it = known.find(RecordKey(*r));
+      if (it != known.end()) {
+        known.erase(it);
         continue;
       }
       Highscores.AddLast(r);
       recordsState.fromFile.push_back(r);
-      recordsState.known.insert(std::move(key));
     }
   }
 
   SortList(Highscores, true);
-  std::vector<std::string> lines;
+  std::string text;
   std::vector<std::shared_ptr<Scores>> written;
-  long long bytes = 0;
-  lines.reserve(2 * static_cast<size_t>(Highscores.Count()));
   written.reserve(static_cast<size_t>(Highscores.Count()));
   Highscores.Each([&](const std::shared_ptr<Scores>& s) {
     if (!s) return;
-    lines.push_back(ScoreRecordLine(*s));
-    lines.push_back(ScoreBestLine(*s));
-    bytes += static_cast<long long>(lines[lines.size() - 2].size() + lines.back().size() + 4);
+    AppendRecordLine(text, *s);
+    text += "\r\n";
+    AppendBestLine(text, *s);
+    text += "\r\n";
     written.push_back(s);
   });
   // A file past the cap would be refused by the next read.
-  if (bytes > kScoreCap) {
+  if (static_cast<long long>(text.size()) > kScoreCap) {
     ReportFileProblem(kScoreFile, std::string("would be larger than its cap of ") + kScoreCapText +
                                       "; the old file is kept and this run's records are not saved");
     UnlockFolder(lock);
@@ -308,13 +312,8 @@ int SaveScores() {
   }
   // A link that got here leads to a score file: its target is saved.
   const std::string target = IsLink(kScoreFile) ? LinkTarget(kScoreFile) : kScoreFile;
-  if (SaveLinesAtomic(target, lines)) {
-    recordsState.fromFile.assign(written.begin(), written.end());
-    std::unordered_multiset<std::string> known;
-    known.reserve(written.size());
-    for (size_t i = 0; i < written.size(); ++i)
-      known.insert(KeyAsRead(*written[i], lines[2 * i], lines[2 * i + 1]));
-    recordsState.known = std::move(known);
+  if (SaveTextAtomic(target, text)) {
+    recordsState.fromFile = std::move(written);
     recordsState.fileIdentity = FileIdentity(target);
   }
   UnlockFolder(lock);

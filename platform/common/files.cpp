@@ -421,22 +421,18 @@ int CreateTemporary(const std::string& path, std::string& tmp) {
   return -1;
 }
 
-bool WriteLines(int fd, const std::vector<std::string>& lines) {
-  std::string chunk;
-  for (const auto& l : lines) {
-    chunk += l;
-    chunk += "\r\n";
-    if (chunk.size() >= (1u << 20)) {
-      if (!WriteAll(fd, chunk.data(), chunk.size())) return false;
-      chunk.clear();
-    }
-  }
-  return WriteAll(fd, chunk.data(), chunk.size());
-}
-
 }  // namespace
 
 bool SaveLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& l : lines) {
+    text += l;
+    text += "\r\n";
+  }
+  return SaveTextAtomic(path, text);
+}
+
+bool SaveTextAtomic(const std::string& path, const std::string& text) {
   IgnoreFileSizeSignal();
   if (path.empty()) return false;
   struct stat old {};
@@ -459,7 +455,7 @@ bool SaveLinesAtomic(const std::string& path, const std::vector<std::string>& li
     ReportFileProblem(path, std::string("cannot be saved: ") + std::strerror(errno));
     return false;
   }
-  bool ok = WriteLines(fd, lines);
+  bool ok = WriteAll(fd, text.data(), text.size());
   int err = ok ? 0 : errno;
   if (ok && exists) ::fchmod(fd, old.st_mode & 07777);  // the player's permissions stay
   if (ok && ::fsync(fd) != 0 && errno != EINVAL) ok = false, err = errno;
