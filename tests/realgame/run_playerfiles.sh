@@ -189,6 +189,20 @@ finish_exit_screen() {
   exit_wait "$PID"
 }
 
+# One copy: a start, a game, a Tab to open and one to close the options
+# overlay (each saves the settings too), the way out.
+game_tabs_and_out() {
+  start_copy A
+  use A
+  wait_title
+  play_and_quit
+  xdotool key Tab
+  sleep 1
+  xdotool key Tab
+  sleep 1
+  quit_copy
+}
+
 same() { cmp -s "$1" "$2" || fail "$3 changed: $(od -c "$1" | head -n 5)"; }
 
 # new_records FILE N: the first 2N lines are N new game records (pause-menu
@@ -228,15 +242,7 @@ case "$case_" in
     cp "$work/setup.old" "$work/Files/Setup.ini"
     cp "$work/scores.old" "$game/scores.dat"
     chmod 444 "$work/Files/Setup.ini" "$game/scores.dat"
-    start_copy A
-    use A
-    wait_title
-    play_and_quit
-    xdotool key Tab # a Tab saves the settings too
-    sleep 1
-    xdotool key Tab
-    sleep 1
-    quit_copy
+    game_tabs_and_out
     same "$work/Files/Setup.ini" "$work/setup.old" "Setup.ini"
     same "$game/scores.dat" "$work/scores.old" "scores.dat"
     [ "$(stat -c %a "$work/Files/Setup.ini") $(stat -c %a "$game/scores.dat")" = "444 444" ] || fail "modes changed"
@@ -290,15 +296,7 @@ case "$case_" in
     { cat "$work/scores.old"; yes "7|Pad|0|5|0|0|0|0"$'\r' | head -c $((256 << 20)); } >"$game/scores.dat"
     cp "$work/Files/Setup.ini" "$work/setup.big"
     cp "$game/scores.dat" "$work/scores.big"
-    start_copy A
-    use A
-    wait_title
-    play_and_quit
-    xdotool key Tab # a Tab saves the settings too
-    sleep 1
-    xdotool key Tab
-    sleep 1
-    quit_copy
+    game_tabs_and_out
     same "$work/Files/Setup.ini" "$work/setup.big" "Setup.ini"
     same "$game/scores.dat" "$work/scores.big" "scores.dat"
     [ "$(grep -c "Setup.ini: larger than its cap of 1 MiB" "$work/game-A.log")" = 1 ] || fail "standard error does not name the settings cap once"
