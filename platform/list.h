@@ -1,6 +1,7 @@
 // Doubly linked object lists. A walk with Each() survives the removal of any
 // element, including the one being visited; elements added at the end during
-// a walk are visited too.
+// a walk are visited too. EachLink() hands out the visited element's link,
+// which removes it at once, without a search.
 #pragma once
 #include <functional>
 #include <memory>
@@ -24,6 +25,23 @@ class List {
 
  public:
   using Ptr = std::shared_ptr<T>;
+
+  // The element a walk stands on.
+  class Link {
+   public:
+    const Ptr& Value() const { return value_; }
+    // Takes the element out of the list (once; later calls do nothing).
+    void Remove() {
+      if (!node_->removed) list_.Unlink(node_);
+    }
+
+   private:
+    friend class List;
+    Link(List& list, Node* node) : list_(list), node_(node), value_(node->value) {}
+    List& list_;
+    Node* node_;
+    Ptr value_;  // stays valid after Remove
+  };
 
   List() { head_.prev = head_.next = &head_; }
   ~List() { Clear(); }
@@ -57,6 +75,15 @@ class List {
   // Visits every element in order. fn may remove any element.
   template <class Fn>
   void Each(Fn&& fn) {
+    EachLink([&fn](Link& link) {
+      Ptr keep = link.Value();
+      fn(keep);
+    });
+  }
+
+  // The same walk, fn(Link&) given the visited element's link.
+  template <class Fn>
+  void EachLink(Fn&& fn) {
     // The walk may end by an exception (the headless program end): still
     // close it, or removed nodes would never be freed.
     struct Walk {
@@ -69,8 +96,8 @@ class List {
     Node* n = head_.next;
     while (n != &head_) {
       if (!n->removed) {
-        Ptr keep = n->value;
-        fn(keep);
+        Link link(*this, n);
+        fn(link);
       }
       n = NextLive(n);
     }
@@ -86,6 +113,7 @@ class List {
 
   // Stable merge sort by cmp(a, b) < 0 meaning a first; descending reverses.
   void Sort(bool ascending, const std::function<int(const T&, const T&)>& cmp) {
+    if (InOrder(ascending, cmp)) return;  // a list kept in order: one pass
     std::vector<Ptr> v = ToVector();
     std::vector<Ptr> tmp(v.size());
     MergeSort(v, tmp, 0, v.size(), ascending, cmp);
@@ -121,6 +149,14 @@ class List {
     } else {
       delete n;
     }
+  }
+  // True when no element would move: none sorts strictly before the one ahead of it.
+  bool InOrder(bool asc, const std::function<int(const T&, const T&)>& cmp) const {
+    for (Node* n = head_.next; n != &head_ && n->next != &head_; n = n->next) {
+      const int c = cmp(*n->next->value, *n->value);
+      if (asc ? c < 0 : c > 0) return false;
+    }
+    return true;
   }
   // A removed node keeps its old next pointer; follow it until a live node.
   Node* NextLive(Node* n) const {

@@ -106,7 +106,8 @@ int Graph(int slide, int mode, int level, int flags) {
   // Pruned records stay alive until the call ends: the detail box may show one.
   std::vector<std::shared_ptr<Scores>> pruned;
   int k = 0;
-  Highscores.Each([&](const std::shared_ptr<Scores>& s) {
+  Highscores.EachLink([&](List<Scores>::Link& link) {
+    const std::shared_ptr<Scores>& s = link.Value();
     if (!s || !Matches(*s, mode, level, flags)) return;
     ++k;
     if (s->Best[30] == 1) result = 1;
@@ -141,7 +142,7 @@ int Graph(int slide, int mode, int level, int flags) {
     }
     if (prune) {
       pruned.push_back(s);
-      Highscores.Remove(s);
+      link.Remove();  // the visited record itself: no search from the head
     }
   });
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -40,15 +39,15 @@ struct RecordsState {
   int fscroll = 0;        // history scroll, 0 shows the newest
   int GetTheLastOne = 0;  // 1: select the newest record at the next call
   std::shared_ptr<Scores> drawscore;  // record of the detail box
-  // Records the last read or save has in the file. A later read replaces
-  // these and keeps every other record, so games finished since start
-  // survive a reload.
-  std::vector<std::weak_ptr<Scores>> fromFile;
-  // The file's records as this copy last read or wrote them, by their two
-  // lines. A save keeps whatever else the file has gained meanwhile (another
-  // copy of the game saving into the same folder) and drops nothing this
-  // copy removed on purpose.
-  std::multiset<std::string> known;
+  // The file's records as this copy last read or wrote it, held even after
+  // the panel has pruned them. A later read replaces these and keeps every
+  // other record, so games finished since start survive a reload; a save into
+  // a file that another copy of the game has saved meanwhile keeps what that
+  // copy added and drops nothing this copy removed on purpose.
+  std::vector<std::shared_ptr<Scores>> fromFile;
+  // FileIdentity of the file as this copy last read or wrote it: a save
+  // reads the file again only when it has changed since.
+  std::string fileIdentity;
 };
 extern RecordsState recordsState;
 

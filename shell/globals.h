@@ -17,6 +17,10 @@ struct ShellState {
   std::array<std::string, 100> Credit; // slots 1..20 used
   int credits = 1;                     // next free Credit slot (21 after start-up)
   bool started = false;                // GameMain has begun
+  // "Setup.ini" is left as it is for the rest of the run: it could not be
+  // read whole, or it is a link to something that is no settings file; a
+  // save would replace the player's settings, or an unrelated file.
+  bool keepSettingsFile = false;
 };
 extern ShellState shellState;
 

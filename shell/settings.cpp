@@ -16,11 +16,58 @@ namespace {
 constexpr long long kIniReadCap = 1 << 20;
 constexpr size_t kIniLineCap = 4096;
 
-struct SettingsFile {
-  // "Setup.ini" exists but could not be read at start-up: a save would
-  // replace the player's settings with defaults, so it is left alone.
-  bool unread = false;
-} settingsFile;
+const char* const kKeys[] = {"AUDIODRIVER", "FULLSCREEN", "GFX ENGINE", "GFXENGINE", "WIDTH", "HEIGHT",
+                             "ESS",         "KEY",        "MASTER",     "SOUND",     "MUSIC"};
+
+// A line the reader knows: blank, a section, a comment, or one of its keys.
+bool IniLineKnown(const std::string& line) {
+  const std::string t = Trim(line);
+  if (t.empty() || t[0] == ';' || (t.front() == '[' && t.back() == ']')) return true;
+  const std::string key = Upper(Trim(SplitText(t, "=", 1)));
+  for (const char* k : kKeys)
+    if (key == k) return true;
+  return false;
+}
+
+enum class IniRead { Missing, Read, Keep };
+
+// The lines of "Setup.ini". Keep, named on standard error, when the file is
+// to be left as it is: it cannot be read, it does not fit its caps (the lines
+// before one that does not fit are given), or it is a link to something that
+// is no settings file (an empty file counts as one).
+IniRead ReadIni(const std::string& path, std::vector<std::string>& lines) {
+  lines.clear();
+  const bool link = IsLink(path);
+  bool known = true;
+  const LinesRead r = ReadLines(path, kIniReadCap, kIniLineCap, [&](std::string& line) {
+    known = known && IniLineKnown(line);
+    lines.push_back(std::move(line));
+  });
+  const char* const kept = "; it is left as it is and this run's settings are not saved";
+  switch (r) {
+    case LinesRead::Missing:
+      return IniRead::Missing;
+    case LinesRead::Unreadable:
+      ReportFileProblem(path, std::string(link ? "a link that leads to no readable file" : "could not be read") + kept);
+      lines.clear();
+      return IniRead::Keep;
+    case LinesRead::TooBig:
+      ReportFileProblem(path, std::string("larger than its cap of 1 MiB") + kept);
+      return IniRead::Keep;
+    case LinesRead::LineTooLong:
+      ReportFileProblem(path, std::string("holds a line longer than its cap of 4096 bytes") + kept);
+      return IniRead::Keep;
+    case LinesRead::Read:
+      break;
+  }
+  if (link && !known) {
+    ReportFileProblem(path, "a link to a file that is no settings file; both are left as they are and this run's "
+                            "settings are not saved");
+    lines.clear();
+    return IniRead::Keep;
+  }
+  return IniRead::Read;
+}
 
 bool HasPrefix(const std::string& name, const char* prefix) {
   return Upper(Left(name, static_cast<int>(std::string(prefix).size()))) == prefix;
@@ -95,21 +142,14 @@ int LoadIni() {
   if (AuxDrivers.size() > 100) AuxDrivers.resize(100);
   bool named = false;
 
-  settingsFile = {};
   const std::string path = FilesDir + "Setup.ini";
-  if (FileType(path) != FILETYPE_NONE) {
-    const int in = ReadFile(path, kIniReadCap, kIniLineCap);
-    if (in != 0) {
-      Debug("\tReading Setup File");
-      do {
-        ApplyIniLine(ReadLine(in), named);
-      } while (!Eof(in));
-      if (!CloseFile(in)) settingsFile.unread = true;
-    } else {
-      settingsFile.unread = true;
-    }
-    if (settingsFile.unread)
-      ReportFileProblem(path, "could not be read; it is left as it is and this run's settings are not saved");
+  std::vector<std::string> lines;
+  const IniRead r = ReadIni(path, lines);
+  shellState.keepSettingsFile = r == IniRead::Keep;
+  // A file cut by its line cap still gives what it holds before the cut.
+  if (!lines.empty()) {
+    Debug("\tReading Setup File");
+    for (const std::string& line : lines) ApplyIniLine(line, named);
   }
 
   if (!named) Options[OPT_AUDIO_DRIVER] = DefaultDriverIndex(AuxDrivers);
@@ -167,12 +207,19 @@ std::vector<std::string> IniLines() {
 }
 
 int SaveIni() {
-  if (FilesDir.empty() || settingsFile.unread) return 0;
+  if (FilesDir.empty() || shellState.keepSettingsFile) return 0;
   // Written beside the old file and renamed over it: a failed write keeps it
   // whole. The lock keeps two copies of the game from mixing their saves.
   const std::string path = FilesDir + "Setup.ini";
   const int lock = LockFolder(path);
-  SaveLinesAtomic(path, IniLines());
+  std::string target = path;
+  if (IsLink(path)) {
+    // followed only to a settings file, looked at again as it may have changed
+    std::vector<std::string> lines;
+    if (ReadIni(path, lines) == IniRead::Read) target = LinkTarget(path);
+    else shellState.keepSettingsFile = true;
+  }
+  if (!shellState.keepSettingsFile) SaveLinesAtomic(target, IniLines());
   UnlockFolder(lock);
   return 0;
 }

@@ -13,8 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <thread>
@@ -197,15 +198,29 @@ int ReadFile(const std::string& path, long long maxBytes, size_t maxLine) {
   return h;
 }
 
+int OpenScratchFd(const std::string& path) {
+  // Non-blocking, so that a named pipe in the file's place fails at once.
+  int fd = OpenFd(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0 && errno == ELOOP) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::unlink(path.c_str()) == 0)
+      fd = OpenFd(path, O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_NOFOLLOW);
+    else
+      errno = ELOOP;
+  }
+  if (fd < 0) return -1;
+  const int fl = ::fcntl(fd, F_GETFL);
+  if (fl != -1) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  return fd;
+}
+
 int WriteFile(const std::string& path) {
   IgnoreFileSizeSignal();
-  int fd = OpenFd(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK);
+  int fd = OpenScratchFd(path);
   if (fd < 0) {
     ReportFileProblem(path, std::string("cannot be written: ") + std::strerror(errno));
     return 0;
   }
-  const int fl = ::fcntl(fd, F_GETFL);
-  if (fl != -1) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
   auto s = std::make_unique<Stream>();
   s->fd = fd;
   s->writing = true;
@@ -221,8 +236,14 @@ std::string ReadLine(int stream) {
   while (true) {
     size_t lf = s->buffer.find('\n', s->readPos);
     size_t end = lf == std::string::npos ? s->buffer.size() : lf;
-    for (size_t i = s->readPos; i < end && line.size() < s->maxLine; ++i)
-      if (s->buffer[i] != '\r') line += s->buffer[i];
+    // the stretches between carriage returns, up to the line cap
+    for (size_t i = s->readPos; i < end && line.size() < s->maxLine;) {
+      const char* from = s->buffer.data() + i;
+      const void* cr = std::memchr(from, '\r', end - i);
+      const size_t stop = cr ? static_cast<size_t>(static_cast<const char*>(cr) - s->buffer.data()) : end;
+      line.append(from, std::min(stop - i, s->maxLine - line.size()));
+      i = stop + 1;
+    }
     if (lf != std::string::npos) {
       s->readPos = lf + 1;
       return line;
@@ -274,6 +295,50 @@ void CloseAllStreams() {
   for (size_t i = 0; i < files.streams.size(); ++i)
     if (files.streams[i]) CloseFile(static_cast<int>(i) + 1);
   files.streams.clear();
+}
+
+LinesRead ReadLines(const std::string& path, long long maxBytes, size_t maxLine,
+                    const std::function<void(std::string&)>& fn) {
+  if (FileType(path) == FILETYPE_NONE) return IsLink(path) ? LinesRead::Unreadable : LinesRead::Missing;
+  // One byte and one character past the caps tell a file that fits from one that does not.
+  const long long allowed = maxBytes < 0 ? 1 : maxBytes + 1;
+  const int h = ReadFile(path, allowed, maxLine + 1);
+  if (!h) return LinesRead::Unreadable;
+  Stream& s = *Find(h);
+  struct stat st {};
+  if (::fstat(s.fd, &st) == 0 && st.st_size > maxBytes) {  // nothing of it is read
+    CloseFile(h);
+    return LinesRead::TooBig;
+  }
+  LinesRead result = LinesRead::Read;
+  do {
+    std::string line = ReadLine(h);
+    if (allowed - s.readLeft > maxBytes) {
+      result = LinesRead::TooBig;
+      break;
+    }
+    if (line.size() > maxLine) {
+      result = LinesRead::LineTooLong;
+      break;
+    }
+    fn(line);
+  } while (!Eof(h));
+  if (result == LinesRead::Read && allowed - s.readLeft > maxBytes) result = LinesRead::TooBig;
+  if (!CloseFile(h) && result == LinesRead::Read) result = LinesRead::Unreadable;
+  return result;
+}
+
+bool IsLink(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string FileIdentity(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return "";
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" +
+         std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
 }
 
 std::string LinkTarget(const std::string& path) {
@@ -336,45 +401,69 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out, long
   return ok;
 }
 
-bool SaveLinesAtomic(const std::string& given, const std::vector<std::string>& lines) {
+namespace {
+
+// A temporary beside path under a fresh name, made by this call alone
+// (O_EXCL: an existing file or link of that name is never opened).
+int CreateTemporary(const std::string& path, std::string& tmp) {
+  static std::uint64_t seq =
+      static_cast<std::uint64_t>(::getpid()) << 32 ^
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    seq = seq * 6364136223846793005ULL + 1442695040888963407ULL;
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%06x.tmp", static_cast<unsigned>(seq >> 40));
+    tmp = path + suffix;
+    const int fd = OpenFd(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
+bool SaveLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& l : lines) {
+    text += l;
+    text += "\r\n";
+  }
+  return SaveTextAtomic(path, text);
+}
+
+bool SaveTextAtomic(const std::string& path, const std::string& text) {
   IgnoreFileSizeSignal();
-  const std::string path = LinkTarget(given);
   if (path.empty()) return false;
   struct stat old {};
-  const bool exists = ::stat(path.c_str(), &old) == 0;
+  const bool exists = ::lstat(path.c_str(), &old) == 0;
+  if (exists && S_ISLNK(old.st_mode)) {
+    ReportFileProblem(path, "a symbolic link, left as it is");
+    return false;
+  }
   if (exists && !S_ISREG(old.st_mode)) {
-    ReportFileProblem(given, "not a regular file, left as it is");
+    ReportFileProblem(path, "not a regular file, left as it is");
     return false;
   }
   if (exists && ReadOnly(path, old)) {
-    ReportFileProblem(given, "read-only, left as it is");
+    ReportFileProblem(path, "read-only, left as it is");
     return false;
   }
-  const std::string tmp = path + ".tmp";
-  if (FileType(tmp) == FILETYPE_DIR) {  // never remove someone's folder
-    ReportFileProblem(tmp, "is a folder; the file is not saved");
-    return false;
-  }
-  ::unlink(tmp.c_str());  // a stale temporary, or a link that would lead the write elsewhere
-  int fd = OpenFd(tmp, O_WRONLY | O_CREAT | O_EXCL);
+  std::string tmp;
+  const int fd = CreateTemporary(path, tmp);
   if (fd < 0) {
-    ReportFileProblem(given, std::string("cannot be saved: ") + std::strerror(errno));
+    ReportFileProblem(path, std::string("cannot be saved: ") + std::strerror(errno));
     return false;
   }
-  std::string data;
-  for (const auto& l : lines) {
-    data += l;
-    data += "\r\n";
-  }
-  bool ok = WriteAll(fd, data.data(), data.size());
+  bool ok = WriteAll(fd, text.data(), text.size());
   int err = ok ? 0 : errno;
   if (ok && exists) ::fchmod(fd, old.st_mode & 07777);  // the player's permissions stay
   if (ok && ::fsync(fd) != 0 && errno != EINVAL) ok = false, err = errno;
   if (::close(fd) != 0 && ok) ok = false, err = errno;
   if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false, err = errno;
   if (!ok) {
-    ::unlink(tmp.c_str());
-    ReportFileProblem(given, std::string("not saved, old file kept: ") + std::strerror(err));
+    ::unlink(tmp.c_str());  // ours: made by this call
+    ReportFileProblem(path, std::string("not saved, old file kept: ") + std::strerror(err));
     return false;
   }
   SyncFolderOf(path);

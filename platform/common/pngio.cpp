@@ -3,6 +3,7 @@
 #include "pngio.h"
 
 #include "platform/files.h"
+#include "streams.h"
 
 #include <png.h>
 #include <unistd.h>
@@ -140,8 +141,12 @@ bool EncodePNGFile(const std::string& path, int width, int height, const std::ui
     return false;
   if (compression < 0) compression = 0;
   if (compression > 9) compression = 9;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
+  const int fd = OpenScratchFd(path);
+  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  if (!f) {
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
   std::vector<png_bytep> rows(static_cast<size_t>(height));
   for (int y = 0; y < height; ++y)
     rows[static_cast<size_t>(y)] = const_cast<png_bytep>(rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4);

@@ -8,8 +8,10 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "platform/draw.h"
 #include "platform/files.h"
 #include "tests/support/as_user.h"
 
@@ -186,13 +188,20 @@ TEST_F(FilesTest, SaveLinesAtomicReplacesWholeFile) {
 
 TEST_F(FilesTest, SaveLinesAtomicKeepsOldFileOnFailure) {
   Put("Setup.ini", "[Graphics]\r\nWidth=800\r\n");
-  // the temporary name is taken by a folder
+  // what lies at a temporary's old fixed name is someone's, and the save
+  // does not need the name
   fs::create_directory(dir / "Setup.ini.tmp");
   fs::create_directory(dir / "Setup.ini.tmp" / "inside");
-  EXPECT_FALSE(SaveLinesAtomic(P("Setup.ini"), {"broken"}));
-  EXPECT_EQ(Get("Setup.ini"), "[Graphics]\r\nWidth=800\r\n");
+  Put("scores.dat", "old\r\n");
+  Put("scores.dat.tmp", "someone's\r\n");
+  EXPECT_TRUE(SaveLinesAtomic(P("Setup.ini"), {"new"}));
+  EXPECT_TRUE(SaveLinesAtomic(P("scores.dat"), {"new"}));
+  EXPECT_EQ(Get("Setup.ini"), "new\r\n");
+  EXPECT_EQ(Get("scores.dat"), "new\r\n");
   EXPECT_EQ(FileType(P("Setup.ini.tmp/inside")), FILETYPE_DIR) << "someone's folder is left alone";
+  EXPECT_EQ(Get("scores.dat.tmp"), "someone's\r\n");
   fs::remove_all(dir / "Setup.ini.tmp");
+  fs::remove(dir / "scores.dat.tmp");
 
   // the target folder does not exist
   EXPECT_FALSE(SaveLinesAtomic(P("gone/Setup.ini"), {"x"}));
@@ -294,11 +303,11 @@ TEST_F(SaveTargets, OnlyTheFileItselfIsEverReplaced) {
   const SaveCase cases[] = {
       {"plain file", Target::Plain, true, true},
       {"read-only file stays as it is", Target::ReadOnly, false, false},
-      {"link followed, target replaced", Target::Link, true, true},
-      {"chain of links followed", Target::LinkChain, true, true},
-      {"dangling link creates its target", Target::DanglingLink, true, true},
+      {"a link and its target left alone", Target::Link, false, false},
+      {"a chain of links left alone", Target::LinkChain, false, false},
+      {"a dangling link creates nothing", Target::DanglingLink, false, false},
       {"named pipe left alone", Target::Pipe, false, false},
-      {"a link at the temporary name leads nowhere", Target::TempIsLink, true, true},
+      {"a link at the old temporary name leads nowhere", Target::TempIsLink, true, true},
       {"file-size limit: a failed save, not a killed program", Target::SizeLimit, false, false},
   };
   const std::vector<std::string> lines(200, std::string(40, 'n'));
@@ -329,11 +338,15 @@ TEST_F(SaveTargets, OnlyTheFileItselfIsEverReplaced) {
         EXPECT_EQ(now, c.replaced ? fresh : before);
         if (c.target != Target::DanglingLink) {
           EXPECT_EQ(fs::status(data).permissions(), modeBefore);
+        } else {
+          EXPECT_FALSE(fs::exists(data)) << "nothing is made through the link";
         }
       }
       EXPECT_EQ(fs::is_symlink(dir / "Setup.ini"), linked) << "a link stays a link";
       if (c.target == Target::TempIsLink) {
         EXPECT_EQ(Get("other/victim"), "victim\r\n");
+        EXPECT_TRUE(fs::is_symlink(dir / "Setup.ini.tmp")) << "someone's link is left alone";
+        fs::remove(dir / "Setup.ini.tmp");
       }
       for (const auto& e : fs::directory_iterator(dir))
         EXPECT_NE(e.path().extension(), ".tmp") << "temporary left behind: " << e.path();
@@ -406,6 +419,73 @@ TEST_F(SaveTargets, ReadingStopsAtSpecialFilesAndCaps) {
     EXPECT_EQ(count, 1u);
     EXPECT_EQ(longest, kLineCap);
     EXPECT_LE(total, static_cast<size_t>(kReadCap));
+  }
+}
+
+// A whole read within its caps, or a reason why not.
+TEST_F(FilesTest, ReadLinesTellsAFileThatFitsItsCapsFromOneThatDoesNot) {
+  Put("fits.txt", std::string(10, 'a') + "\r\n" + std::string(8, 'b'));  // 20 bytes, lines of 10 and 8
+  Put("over.txt", std::string(10, 'a') + "\r\n" + std::string(9, 'b'));
+  Put("longline.txt", "ok\r\n" + std::string(11, 'c') + "\r\nx");  // 18 bytes
+  Put("empty.txt", "");
+  std::ofstream(dir / "huge.bin").close();
+  fs::resize_file(dir / "huge.bin", 1LL << 30);  // sparse: nothing of it may be read
+  fs::create_symlink("nowhere.txt", dir / "dangling");
+  fs::create_directory(dir / "folder");
+  struct Case {
+    const char* what;
+    std::string name;
+    LinesRead result;
+    std::vector<std::string> lines;  // what fn was given
+  } cases[] = {
+      {"exactly at both caps", "fits.txt", LinesRead::Read, {std::string(10, 'a'), std::string(8, 'b')}},
+      {"one byte over the file cap", "over.txt", LinesRead::TooBig, {}},
+      {"a line over the line cap", "longline.txt", LinesRead::LineTooLong, {"ok"}},
+      {"an empty file is one empty line", "empty.txt", LinesRead::Read, {""}},
+      {"1 GiB, sparse", "huge.bin", LinesRead::TooBig, {}},
+      {"missing", "missing.txt", LinesRead::Missing, {}},
+      {"a link that leads nowhere", "dangling", LinesRead::Unreadable, {}},
+      {"a folder", "folder", LinesRead::Unreadable, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> got;
+    EXPECT_EQ(ReadLines(P(c.name), 20, 10, [&](std::string& l) { got.push_back(l); }), c.result);
+    EXPECT_EQ(got, c.lines);
+  }
+}
+
+// The program's own scratch files (the log, the marker, screenshots) never
+// write through a link: a link in their place becomes a file of their own.
+TEST_F(FilesTest, ScratchFilesReplaceALinkInTheirPlace) {
+  const std::string theirs = "export PATH=/usr/bin\n";
+  Pixmap picture;
+  picture.width = picture.height = 2;
+  picture.pixels.assign(16, 200);
+  struct Writer {
+    const char* what;
+    std::function<bool(const std::string&)> write;
+  } writers[] = {
+      {"WriteFile", [](const std::string& p) {
+         const int f = WriteFile(p);
+         return f != 0 && WriteLine(f, "log") && CloseFile(f);
+       }},
+      {"SavePixmapPNG", [&](const std::string& p) { return SavePixmapPNG(picture, p, 9); }},
+  };
+  for (const auto& w : writers) {
+    for (bool dangling : {false, true}) {
+      SCOPED_TRACE(std::string(w.what) + (dangling ? ", dangling link" : ", link to a file of the player's"));
+      fs::remove(dir / "scratch");
+      fs::remove(dir / "profile");
+      if (!dangling) Put("profile", theirs);
+      fs::create_symlink("profile", dir / "scratch");
+      EXPECT_TRUE(w.write(P("scratch")));
+      EXPECT_FALSE(fs::is_symlink(dir / "scratch"));
+      EXPECT_TRUE(fs::is_regular_file(dir / "scratch"));
+      EXPECT_GT(fs::file_size(dir / "scratch"), 0u);
+      if (dangling) EXPECT_FALSE(fs::exists(dir / "profile")) << "nothing made through the link";
+      else EXPECT_EQ(Get("profile"), theirs);
+    }
   }
 }
 

@@ -116,6 +116,28 @@ TEST_F(ListTest, WalkSurvivesRemovals) {
   }
 }
 
+// The link removes the element the walk stands on, not the first one equal
+// to it, and its value outlives the removal.
+TEST_F(ListTest, LinkRemovesTheVisitedElementItself) {
+  Fill(3);
+  list.AddLast(items[0]);  // a, b, c, a
+  std::string visited;
+  int seenA = 0;
+  list.EachLink([&](List<Item>::Link& link) {
+    visited += link.Value()->tag;
+    if (link.Value() == items[0] && ++seenA == 2) {
+      link.Remove();
+      link.Remove();  // once only
+      EXPECT_EQ(link.Value(), items[0]);
+    }
+    if (link.Value() == items[1]) link.Remove();
+  });
+  EXPECT_EQ(visited, "abca");
+  EXPECT_EQ(Tags(), "ac");
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(Walk(), "ac");
+}
+
 TEST_F(ListTest, NestedWalkAndRemoval) {
   Fill(4);
   std::string seen;

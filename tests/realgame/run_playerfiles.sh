@@ -8,6 +8,12 @@
 #               played to its end included
 #   links       both symbolic links into another folder: the links stay, the
 #               targets get this run's settings and record
+#   foreignlinks  "Setup.ini", "scores.dat", "Debug.txt" and "crash.dat" links
+#               to unrelated files of the player's: those files stay exactly as
+#               they were, the two player's files keep their links
+#   overcap     "Setup.ini" past its cap of 1 MiB, "scores.dat" past its cap
+#               of 256 MiB: both stay exactly as they were, each named once
+#               on standard error with its cap
 #   twocopies   two copies of the game on one game folder each play a game:
 #               both games reach "scores.dat", the old records stay
 #   xdestroy    another program destroys the game window: the game saves
@@ -183,6 +189,20 @@ finish_exit_screen() {
   exit_wait "$PID"
 }
 
+# One copy: a start, a game, a Tab to open and one to close the options
+# overlay (each saves the settings too), the way out.
+game_tabs_and_out() {
+  start_copy A
+  use A
+  wait_title
+  play_and_quit
+  xdotool key Tab
+  sleep 1
+  xdotool key Tab
+  sleep 1
+  quit_copy
+}
+
 same() { cmp -s "$1" "$2" || fail "$3 changed: $(od -c "$1" | head -n 5)"; }
 
 # new_records FILE N: the first 2N lines are N new game records (pause-menu
@@ -222,15 +242,7 @@ case "$case_" in
     cp "$work/setup.old" "$work/Files/Setup.ini"
     cp "$work/scores.old" "$game/scores.dat"
     chmod 444 "$work/Files/Setup.ini" "$game/scores.dat"
-    start_copy A
-    use A
-    wait_title
-    play_and_quit
-    xdotool key Tab # a Tab saves the settings too
-    sleep 1
-    xdotool key Tab
-    sleep 1
-    quit_copy
+    game_tabs_and_out
     same "$work/Files/Setup.ini" "$work/setup.old" "Setup.ini"
     same "$game/scores.dat" "$work/scores.old" "scores.dat"
     [ "$(stat -c %a "$work/Files/Setup.ini") $(stat -c %a "$game/scores.dat")" = "444 444" ] || fail "modes changed"
@@ -254,6 +266,41 @@ case "$case_" in
     done
     head -c 12 "$work/keep/Setup.ini" | cmp -s - <(printf '[Graphics]\r\n') || fail "the settings target is not a settings file"
     [ -z "$(ls "$work/keep" "$work/Files" "$game" | grep '\.tmp$')" ] || fail "a temporary file was left behind"
+    ;;
+  foreignlinks)
+    mkdir -p "$work/keep"
+    printf 'export PATH=/usr/bin\n# mine | yours\n' >"$work/keep/profile"
+    printf 'Width=640\nnotes of the player\n' >"$work/keep/notes.txt"
+    printf 'name | phone\nAnn | 555 0199\n' >"$work/keep/table.txt"
+    printf 'a letter\r\n' >"$work/keep/letter.txt"
+    cp -a "$work/keep" "$work/keep.old"
+    ln -s ../keep/notes.txt "$work/Files/Setup.ini"
+    ln -s ../../keep/table.txt "$game/scores.dat"
+    ln -s ../keep/profile "$work/Files/Debug.txt"
+    ln -s ../../keep/letter.txt "$game/crash.dat"
+    start_copy A
+    use A
+    wait_title
+    play_and_quit
+    quit_copy
+    diff -r "$work/keep" "$work/keep.old" >/dev/null || fail "a file a link led to changed: $(diff -r "$work/keep" "$work/keep.old" | head -n 5)"
+    [ -L "$work/Files/Setup.ini" ] && [ -L "$game/scores.dat" ] || fail "a link of the player's files was replaced"
+    [ -f "$work/Files/Debug.txt" ] && [ ! -L "$work/Files/Debug.txt" ] || fail "Debug.txt is no file of its own"
+    [ ! -L "$game/crash.dat" ] || fail "crash.dat is still a link"
+    for f in Setup.ini scores.dat; do
+      [ "$(grep -c "$f: a link to a file that is no" "$work/game-A.log")" = 1 ] || fail "standard error does not name the $f link once"
+    done
+    ;;
+  overcap)
+    { cat "$work/setup.old"; yes '; a comment line of the player'"'"'s, kept with the file' | head -c $((1 << 20)); } >"$work/Files/Setup.ini"
+    { cat "$work/scores.old"; yes "7|Pad|0|5|0|0|0|0"$'\r' | head -c $((256 << 20)); } >"$game/scores.dat"
+    cp "$work/Files/Setup.ini" "$work/setup.big"
+    cp "$game/scores.dat" "$work/scores.big"
+    game_tabs_and_out
+    same "$work/Files/Setup.ini" "$work/setup.big" "Setup.ini"
+    same "$game/scores.dat" "$work/scores.big" "scores.dat"
+    [ "$(grep -c "Setup.ini: larger than its cap of 1 MiB" "$work/game-A.log")" = 1 ] || fail "standard error does not name the settings cap once"
+    [ "$(grep -c "scores.dat: larger than its cap of 256 MiB" "$work/game-A.log")" = 1 ] || fail "standard error does not name the score cap once"
     ;;
   twocopies)
     cp "$work/setup.old" "$work/Files/Setup.ini"

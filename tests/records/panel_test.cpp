@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,28 @@ TEST_F(Panel, AHugeHistoryIsCutToSeventyFiveInOneCall) {
     EXPECT_TRUE(inTable) << k;
     EXPECT_GT(after[k]->Timestamp, after[k + 1]->Timestamp);
   }
+}
+
+// Records of the shown filter between those of others: each pruned record is
+// taken out where the walk stands. A search from the list's head for each
+// would take about 60,000^2 / 2 steps here, seconds of processor time; the
+// bound is a hundred times what the walk itself takes.
+TEST_F(Panel, PruningAmongOtherFiltersTakesOneWalk) {
+  constexpr int kShown = 60000;
+  for (int i = 0; i < 2 * kShown; ++i) {
+    auto s = std::make_shared<Scores>();
+    s->GameMode = i % 2 == 0 ? 0 : 1;
+    s->Score = (i * 7919) % 100000;
+    s->Timestamp = 2 * kShown - i;
+    Highscores.AddLast(s);
+  }
+  timespec t0{}, t1{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
+  Call();
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
+  const double seconds = static_cast<double>(t1.tv_sec - t0.tv_sec) + (t1.tv_nsec - t0.tv_nsec) / 1e9;
+  EXPECT_EQ(Highscores.Count(), kShown + 75);
+  EXPECT_LT(seconds, 1.0) << "pruning searched the list";
 }
 
 TEST_F(Panel, PrunedRecordStaysShownAndAliveThroughTheCall) {

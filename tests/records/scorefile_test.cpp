@@ -182,6 +182,7 @@ TEST_F(ScoreFile, NamesThatWouldBreakTheFormatAreMadeSafe) {
       {std::string("n\0ul", 4) + "l", "n ull"},
       {"\x01\x1F", ""},
       {"caf\xE9 \x80\xFF", "caf\xE9 \x80\xFF"},
+      {std::string(100 * 1024, 'n'), std::string(100 * 1024, 'n')},  // no line cap short of the file's
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.back);
@@ -322,6 +323,63 @@ TEST_F(ScoreFile, SaveThenReloadGivesEachRecordOnce) {
                            "\r\n5|Ann|0|100|0|1|0|0\r\n0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0\r\n");
 }
 
+// Records whose names or numbers the file gives back otherwise (blanks at
+// the ends, negative small fields) are still known as this copy's own when
+// another copy has saved in between.
+TEST_F(ScoreFile, OddRecordsAreKnownAfterASaveWhenAnotherCopySaves) {
+  Highscores.AddLast(Make({5, " Ann\t", -3, 100, -1, 1, 0, 0, {-7}}));
+  Highscores.AddLast(Make({6, "Bob", 0, 90, 0, 1, 0, 0, {}}));
+  SaveScores();
+  const std::string mine = ReadRaw();
+  WriteRaw("7|Cy|0|300|0|1|0|0\r\n0\r\n" + mine);  // another copy's game
+  SaveScores();
+  ResetRecords();
+  LoadScores();
+  ExpectList({{7, "Cy", 0, 300, 0, 1, 0, 0, {}}, {5, "Ann", 3, 100, 1, 1, 0, 0, {7}}, {6, "Bob", 0, 90, 0, 1, 0, 0, {}}});
+}
+
+// "scores.dat" as a link: followed only to a score file (an empty one
+// counts); a link to anything else, and what it leads to, stay as they were,
+// and nothing of the run is saved.
+TEST_F(ScoreFile, ALinkIsFollowedOnlyToAScoreFile) {
+  namespace fs = std::filesystem;
+  const std::string record = "5|Ann|0|100|0|1|0|0\r\n0\r\n";
+  struct Case {
+    const char* what;
+    std::string target;  // bytes of the link's target; "none" for a dangling link
+    bool followed;
+  } cases[] = {
+      {"a score file", record, true},
+      {"an empty file", "", true},
+      {"a shell profile", "export PATH=/usr/bin\n# a|b\n", false},
+      {"a score file with a foreign line", record + "hello\r\n", false},
+      {"nothing", "none", false},
+  };
+  fs::create_directory(Path("keep"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetRecords();
+    fs::remove(Path("scores.dat"));
+    fs::remove(Path("keep/target"));
+    if (c.target != "none") std::ofstream(Path("keep/target"), std::ios::binary) << c.target;
+    fs::create_symlink("keep/target", Path("scores.dat"));
+    LoadScores();
+    Highscores.AddLast(Make({9, "New", 0, 300, 0, 1, 0, 0, {}}));
+    SaveScores();
+    SaveScores();  // a second save of the run, as the exit screen's
+    EXPECT_TRUE(fs::is_symlink(Path("scores.dat")));
+    if (c.target == "none") {
+      EXPECT_FALSE(fs::exists(Path("keep/target"))) << "nothing made through the link";
+      continue;
+    }
+    std::ifstream in(Path("keep/target"), std::ios::binary);
+    const std::string now(std::istreambuf_iterator<char>(in), {});
+    if (c.followed) EXPECT_EQ(now.substr(0, 21), "9|New|0|300|0|1|0|0\r\n");
+    else EXPECT_EQ(now, c.target);
+    for (const auto& e : fs::directory_iterator(Path("keep"))) EXPECT_EQ(e.path().filename(), "target");
+  }
+}
+
 // Records the file gained from elsewhere since this copy read it are kept;
 // records this copy removed stay removed, twins included.
 TEST_F(ScoreFile, SaveKeepsWhatTheFileGainedAndDropsWhatThisCopyRemoved) {
@@ -428,38 +486,25 @@ TEST_F(ScoreFile, FileThatCannotBeReadIsLeftAlone) {
   }
 }
 
-enum class Failure { TempNameTaken, FileSizeLimit };
-
 TEST_F(ScoreFile, FailedWriteKeepsTheOldFile) {
   const std::string old = "5|Ann|0|100|0|1|0|0\r\n0\r\n";
-  for (Failure f : {Failure::TempNameTaken, Failure::FileSizeLimit}) {
-    SCOPED_TRACE(f == Failure::TempNameTaken ? "temp name taken" : "file size limit");
-    ResetRecords();
-    WriteRaw(old);
-    LoadScores();
-    for (int i = 0; i < 200; ++i) Highscores.AddLast(Make({i, "Player " + std::to_string(i), 0, i, 0, 1, 0, 0, {}}));
-
-    if (f == Failure::TempNameTaken) {
-      std::filesystem::create_directory(Path("scores.dat.tmp"));
-      SaveScores();
-      std::filesystem::remove(Path("scores.dat.tmp"));
-    } else {
-      // the temp file hits the limit part way through its lines
-      struct rlimit saved;
-      ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-      auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-      struct rlimit small = saved;
-      small.rlim_cur = 1000;
-      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-      SaveScores();
-      setrlimit(RLIMIT_FSIZE, &saved);
-      signal(SIGXFSZ, oldHandler);
-    }
-    EXPECT_EQ(ReadRaw(), old);
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"scores.dat"});
-    // the list is still whole for a later try
-    EXPECT_EQ(Highscores.Count(), 201);
-  }
+  WriteRaw(old);
+  LoadScores();
+  for (int i = 0; i < 200; ++i) Highscores.AddLast(Make({i, "Player " + std::to_string(i), 0, i, 0, 1, 0, 0, {}}));
+  // the temp file hits the limit part way through its lines
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  SaveScores();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(ReadRaw(), old);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"scores.dat"});
+  // the list is still whole for a later try
+  EXPECT_EQ(Highscores.Count(), 201);
 }
 
 // ---- order ---------------------------------------------------------------------

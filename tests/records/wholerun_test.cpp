@@ -24,56 +24,13 @@
 #include "support/state.h"
 #include "support/tree.h"
 #include "support/walk.h"
+#include "wholerun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using support::LastFrameHasText;
-
-class WholeRun : public ::testing::Test {
- protected:
-  void SetUp() override { support::FreshState(); }
-  void TearDown() override { ResetRecords(); }
-  support::TempTree tree_;
-  const std::string scores_ = tree_.ScoreFile();
-
-  // A script that stalls ends the run through the close request instead of
-  // hanging; true once it had to.
-  bool Stalled(int frame) {
-    if (frame > 30000 && !gaveUp_) {
-      gaveUp_ = true;
-      headless::RequestClose();
-    }
-    return gaveUp_;
-  }
-  // A key pressed now and let go 30 ms later.
-  static void Tap(int key) {
-    headless::PressKey(key);
-    headless::AtTime(MilliSecs() + 30, [key] { headless::ReleaseKey(key); });
-  }
-  // The way out, from the title: Esc, then a key on the exit screen.
-  void Leave(int frame) {
-    headless::AtFrame(frame + 3, [] { headless::PressKey(KEY_ESCAPE); });
-    leaving_ = true;
-  }
-  // Runs the game with the script's step on every flip until it calls Leave;
-  // the run must end by the way out, not by the stall guard.
-  void Run(std::function<void(int)> step) {
-    headless::OnFlip([this, step](int frame) {
-      Stalled(frame);
-      if (!leaving_) {
-        step(frame);
-      } else if (LastFrameHasText("Thanks for Playing")) {
-        headless::PressKey(KEY_A);
-      }
-    });
-    EXPECT_EQ(headless::RunProgram(tree_.Root(), GameMain), 0);
-    EXPECT_TRUE(leaving_) << "the script never reached the way out";
-    EXPECT_FALSE(gaveUp_);
-  }
-  bool gaveUp_ = false, leaving_ = false;
-};
 
 TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
   std::string zeros = "0";
@@ -83,43 +40,8 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
                                            << "70| Bob |0|2000|0|2|0|0\r\n1|2\r\n"
                                            << "90|Cy|0|30";
 
-  enum { Title, InGameWait, Paused, Naming, BackOnTitle } state = Title;
   std::string nameAtTitle;
-  int gameFrames = 0;
-  Run([&](int frame) {
-    switch (state) {
-      case Title:
-        if (!LastFrameHasText("Click Here to Start")) return;
-        nameAtTitle = MyName;
-        support::ClickStart(frame);
-        state = InGameWait;
-        return;
-      case InGameWait:
-        if (InGame != 1) return;
-        if (gameFrames++ == 0) headless::ReleaseMouse(1);
-        if (gameFrames == 20) {
-          Tap(KEY_ESCAPE);
-          state = Paused;
-        }
-        return;
-      case Paused:
-        if (!LastFrameHasText("Continue")) return;
-        // Down to "Quit", Space takes it
-        support::DownAndSpace(frame + 2);
-        state = Naming;
-        return;
-      case Naming:
-        if (!LastFrameHasText("Enter Your Name")) return;
-        Tap(KEY_ENTER);
-        state = BackOnTitle;
-        return;
-      case BackOnTitle:
-        if (InGame != 0 || !LastFrameHasText("Click Here to Start")) return;
-        // the title wants Esc let go after a game before it counts again
-        Leave(frame);
-        return;
-    }
-  });
+  QuitOneGame({[&] { nameAtTitle = MyName; }, nullptr, nullptr});
   EXPECT_EQ(nameAtTitle, "Ann");
 
   std::string file = support::ReadBytes(scores_);

@@ -85,4 +85,38 @@ TEST_F(Folders, MissingCommonFolderStillRuns) {
   EXPECT_FALSE(Exists(tree.Files() + "Common"));
 }
 
+// A link in the place of any file the game writes, leading to a file of the
+// player's or to nothing: that file stays byte for byte and nothing is made
+// through the link. The player's two files keep their links; the program's
+// own scratch files (log, marker, screenshot) become files of their own.
+TEST_F(Folders, LinksInTheirPlaceLeadNoWriteOutside) {
+  struct Place {
+    std::string path;
+    bool players;
+  } const places[] = {
+      {tree.Files() + "Setup.ini", true},
+      {tree.Game() + "scores.dat", true},
+      {tree.Files() + "Debug.txt", false},
+      {tree.Game() + "crash.dat", false},
+      {tree.Files() + *kWrittenInFiles.rbegin(), false},  // the screenshot
+  };
+  const std::string profile = tree.Root() + "profile", theirs = "export PATH=/usr/bin\n# mine | yours\n";
+  for (const auto& p : places) {
+    for (bool dangling : {false, true}) {
+      SCOPED_TRACE(p.path + (dangling ? ", dangling link" : ", link to an unrelated file"));
+      FreshState();
+      headless::SetCalendar("05 Mar 2010", "21:07:45");
+      fs::remove(p.path);
+      fs::remove(profile);
+      if (!dangling) WriteBytes(profile, theirs);
+      fs::create_symlink(profile, p.path);
+      Run();
+      if (dangling) EXPECT_FALSE(fs::exists(profile)) << "a file was made through the link";
+      else EXPECT_EQ(ReadBytes(profile), theirs);
+      EXPECT_EQ(fs::is_symlink(p.path), p.players);
+      fs::remove(p.path);
+    }
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // "Setup.ini": the bytes the writer produces, the reader on odd lines, and
 // the default audio driver choice.
+#include <algorithm>
 #include <climits>
 
 #include "platform/headless/headless.h"
@@ -121,6 +122,88 @@ TEST_F(SettingsRun, FileThatCannotBeReadIsLeftAlone) {
       EXPECT_EQ(fs::status(ini).type(), c.kind == Pipe ? fs::file_type::fifo : fs::file_type::directory);
     }
     EXPECT_FALSE(Exists(ini + ".tmp"));
+  }
+}
+
+// A Tab on the title (opens and closes the overlay, a save each time), then Esc.
+void TabTwiceThenLeave(Script& script) {
+  script.onTitle = [](int frame) {
+    for (int at : {frame + 2, frame + 8}) headless::AtFrame(at, [] {
+        headless::PressKey(9);
+        headless::ReleaseKey(9);
+      });
+    headless::AtFrame(frame + 14, [] { headless::PressKey(27); });
+  };
+}
+
+// A file over its cap, or with a line over the line cap, is never saved
+// over; what comes before a long line is read.
+TEST_F(SettingsRun, FileOverItsCapsIsLeftAlone) {
+  const std::string mine = "[Graphics]\r\nWidth=1024\r\nHeight=768\r\n";
+  std::string padded = mine;
+  while (padded.size() <= (1u << 20)) padded += "; a comment line of the player's, kept with the file\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* requested;  // the size the log says was read
+  } cases[] = {
+      {"past 1 MiB", padded, "\tRequested Resolution : 800x600"},
+      {"a line past 4096 bytes", mine + "; " + std::string(5000, 'x') + "\r\nWidth=640\r\n",
+       "\tRequested Resolution : 1024x768"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshState();
+    headless::SetAudioDriverNames(kDrivers, {});
+    WriteBytes(tree.Files() + "Setup.ini", c.bytes);
+    Script script;
+    TabTwiceThenLeave(script);
+    RunScripted(tree, script);
+    ASSERT_GE(script.exitFrame, 0);
+    EXPECT_TRUE(ReadBytes(tree.Files() + "Setup.ini") == c.bytes) << "Setup.ini was saved over";
+    const auto log = ReadLines(tree.Files() + "Debug.txt");
+    EXPECT_NE(std::find(log.begin(), log.end(), c.requested), log.end());
+  }
+}
+
+// "Setup.ini" as a link: followed only to a settings file (an empty one
+// counts); a link to anything else, and what it leads to, stay as they were.
+TEST_F(SettingsRun, ALinkIsFollowedOnlyToASettingsFile) {
+  namespace fs = std::filesystem;
+  const std::string ini = tree.Files() + "Setup.ini", target = tree.Root() + "target";
+  struct Case {
+    const char* what;
+    std::string bytes;  // of the link's target; "none" for a dangling link
+    bool followed;
+  } cases[] = {
+      {"a settings file", "[Graphics]\r\nWidth=1024\r\n; mine\r\n\r\nKey=3,40\r\n", true},
+      {"an empty file", "", true},
+      {"a shell profile", "export PATH=/usr/bin\nWidth=1024\n", false},
+      {"nothing", "none", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshState();
+    headless::SetAudioDriverNames(kDrivers, {});
+    fs::remove(ini);
+    fs::remove(target);
+    if (c.bytes != "none") WriteBytes(target, c.bytes);
+    fs::create_symlink(target, ini);
+    Script script;
+    TabTwiceThenLeave(script);
+    RunScripted(tree, script);
+    ASSERT_GE(script.exitFrame, 0);
+    EXPECT_TRUE(fs::is_symlink(ini));
+    if (c.bytes == "none") {
+      EXPECT_FALSE(fs::exists(target)) << "nothing made through the link";
+    } else if (!c.followed) {
+      EXPECT_EQ(ReadBytes(target), c.bytes);
+    } else {
+      const auto lines = ReadLines(target);
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines.front(), "[Graphics]");
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), "Key=3,40"), c.bytes.empty() ? 0 : 1);
+    }
   }
 }
 
