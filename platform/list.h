@@ -35,6 +35,12 @@ class List {
 
   // Removes the first element equal to v; false when absent.
   bool Remove(const Ptr& v) {
+    // The element a walk is visiting, held by nothing but its node and the
+    // walk, is the only node of v: no search from the head.
+    if (v && visiting_ && !visiting_->removed && visiting_->value == v && v.use_count() <= 2) {
+      Unlink(visiting_);
+      return true;
+    }
     for (Node* n = head_.next; n != &head_; n = n->next) {
       if (n->value == v) {
         Unlink(n);
@@ -61,8 +67,10 @@ class List {
     // close it, or removed nodes would never be freed.
     struct Walk {
       List& list;
-      explicit Walk(List& l) : list(l) { ++list.walkers_; }
+      Node* outer;  // what an enclosing walk is visiting
+      explicit Walk(List& l) : list(l), outer(l.visiting_) { ++list.walkers_; }
       ~Walk() {
+        list.visiting_ = outer;
         if (--list.walkers_ == 0) list.Reap();
       }
     } walk(*this);
@@ -70,6 +78,7 @@ class List {
     while (n != &head_) {
       if (!n->removed) {
         Ptr keep = n->value;
+        visiting_ = n;
         fn(keep);
       }
       n = NextLive(n);
@@ -154,6 +163,7 @@ class List {
   Node head_;
   int count_ = 0;
   int walkers_ = 0;
+  Node* visiting_ = nullptr;  // the node the innermost walk is visiting
   std::vector<Node*> graveyard_;
 };
 
