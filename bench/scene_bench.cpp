@@ -120,7 +120,21 @@ struct FrameSample {
   double thread;  // main-thread CPU, ms
   double all;     // CPU of all threads, ms
   int drawn[4];
+  // wall clock and main-thread CPU where the frame service reaches its
+  // overlay (the game's passes are drawn) and its music tick (the pacing
+  // wait is over; the flip follows)
+  double drawnAt, drawnCpu, pacedAt;
 };
+FrameSample current;
+int MarkDrawn() {
+  current.drawnAt = WallMs();
+  current.drawnCpu = ThreadCpuMs();
+  return 0;
+}
+int MarkPaced() {
+  current.pacedAt = WallMs();
+  return 0;
+}
 
 // A ball as a shooter fires it, aimed into the field from the corner.
 void Fire(const ter& s, float ang) {
@@ -153,6 +167,8 @@ int Heavy(double seconds) {
   NewGroup(gs.round, gs.seed);
   InGame = 1;
   GameStart = MMillisecs();
+  frameHooks.overlay = MarkDrawn;  // the options overlay stays closed
+  frameHooks.musicTick = MarkPaced;
 
   // About 33 shots a second, the four corners in turn.
   std::mt19937 rng(4660);
@@ -175,18 +191,25 @@ int Heavy(double seconds) {
     gs.shots = 99;  // never out of shots: the round never ends in a restart
     gs.lives = 3;
     GameFrame(gs);
-    samples.push_back(FrameSample{WallMs(), ThreadCpuMs(), ProcessCpuMs(),
-                                  {0, DrawCount[1], DrawCount[2], DrawCount[3]}});
+    current.end = WallMs();
+    current.thread = ThreadCpuMs();
+    current.all = ProcessCpuMs();
+    for (int k = 1; k <= 3; ++k) current.drawn[k] = DrawCount[k];
+    samples.push_back(current);
   }
   const Ticks t1 = ReadTicks();
 
   // Measured frames: from the end of the warm-up on.
   const std::size_t from = static_cast<std::size_t>(warmFrames);
   const std::size_t n = samples.size() - from - 1;
-  std::vector<double> times, threadCpu, allCpu;
+  std::vector<double> times, threadCpu, allCpu, drawWall, drawCpu, paceWall, flipWall;
   double full[4] = {};
   for (std::size_t i = from + 1; i < samples.size(); ++i) {
     times.push_back(samples[i].end - samples[i - 1].end);
+    drawWall.push_back(samples[i].drawnAt - samples[i - 1].end);
+    drawCpu.push_back(samples[i].drawnCpu - samples[i - 1].thread);
+    paceWall.push_back(samples[i].pacedAt - samples[i].drawnAt);
+    flipWall.push_back(samples[i].end - samples[i].pacedAt);
     threadCpu.push_back(samples[i].thread - samples[i - 1].thread);
     allCpu.push_back(samples[i].all - samples[i - 1].all);
     for (int k = 1; k <= 3; ++k) full[k] += samples[i].drawn[k];
@@ -223,6 +246,9 @@ int Heavy(double seconds) {
   std::printf("CPU per frame: main thread mean %.2f ms (median %.2f, 95th %.2f), all threads mean %.2f ms\n",
               sumThread / static_cast<double>(n), median(threadCpu), percentile(threadCpu, 0.95),
               sumAll / static_cast<double>(n));
+  std::printf("median parts of a frame: passes %.2f ms (main-thread CPU %.2f ms), pacing wait %.2f ms, "
+              "flip %.2f ms\n",
+              median(drawWall), median(drawCpu), median(paceWall), median(flipWall));
   std::printf("one-minute load %.2f at the end, host steal %.1f %%\n", LoadAverage(), StealShare(t0, t1));
   std::fflush(stdout);
   return 0;

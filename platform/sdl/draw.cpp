@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <tuple>
 
 #include "platform/common/pngio.h"
 #include "platform/draw.h"
@@ -33,7 +34,12 @@ namespace {
 // up, instead of rasterising the whole frame at the swap (20,000 sprites: 29
 // ms a frame against 59 ms in one call). Chunks go to successive parts of a
 // ring buffer, so no draw waits for the one before to release its vertices.
-// Chunks of 1024 to 4096 measured alike; 512 is slower (more scenes).
+// Chunks of 1024 to 4096 measured alike on the sprite benchmark; 512 is
+// slower (more scenes). A full round of the game (bench/scene_bench heavy,
+// about 20,000 sprites a frame) costs the calling thread about 11 ms a frame
+// in chunks of 16384 against 13.5 ms in chunks of 4096 (2048: 15 ms), and
+// all threads 41 to 44 ms against 47 ms: every scene handed over costs the
+// calling thread its set-up and the wake-up of the rasteriser's threads.
 // Delay and paced Flip hand the rest over too (RendererHandOver), so a frame
 // is rasterised during the pacing wait and the swap finds it done (Flip:
 // display.cpp).
@@ -46,7 +52,7 @@ namespace {
 // compute-shader tiler and several contexts submitting bands of the screen
 // were tried; none gave a shorter frame. The colour is flat (one per quad),
 // which saves about 5 % of the rasteriser's work.
-constexpr std::size_t kChunk = 4096;
+constexpr std::size_t kChunk = 16384;
 constexpr std::size_t kRingChunks = 8;
 // While drawing is held (a frame that will not be shown), quads wait on the
 // CPU so that a clear can drop them unrasterised; past this many they go on.
@@ -110,6 +116,20 @@ void main() {
 }
 )";
 
+// Untextured quads that cover what lies below them (solid mode, or alpha
+// blending at full alpha): the flat colour written with blending off, which
+// gives the same pixels without a texture read or a blend.
+const char* kFlatFragmentShader = R"(#version 330 core
+flat in vec4 vCol;
+out vec4 oColor;
+void main() {
+  oColor = vec4(vCol.rgb, 1.0);
+}
+)";
+
+// The run key of such quads, beside the platform's blend modes.
+constexpr int kFlatOpaque = 0;
+
 struct Program {
   GLuint id = 0;
   GLint uProj = -1, uInvTex = -1, uAlphaFloor = -1;
@@ -122,7 +142,7 @@ struct Vertex {
 
 struct Renderer {
   bool ready = false;
-  Program blended, masked, premultiplied;
+  Program blended, masked, premultiplied, flat;
   Program* program = nullptr;
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLuint fbo = 0, fboTex = 0;
@@ -198,8 +218,12 @@ void UseProgram(Program& p) {
 
 void ApplyBlend(int mode) {
   // The blended modes keep the frame's alpha (always 1) through a separate alpha factor.
-  UseProgram(mode == MASKBLEND ? R.masked : mode == ALPHABLEND ? R.premultiplied : R.blended);
+  UseProgram(mode == MASKBLEND    ? R.masked
+             : mode == ALPHABLEND ? R.premultiplied
+             : mode == kFlatOpaque ? R.flat
+                                   : R.blended);
   switch (mode) {
+    case kFlatOpaque:
     case MASKBLEND:
       gl.Disable(GL_BLEND);
       break;
@@ -219,10 +243,29 @@ void ApplyBlend(int mode) {
   }
 }
 
+// Cosine and sine of an angle in degrees. A frame turns many sprites to the
+// same few angles (a ball's trail keeps its heading), so recent angles are
+// kept by their bits.
+void Turn(float degrees, float& c, float& s) {
+  struct Entry {
+    std::uint32_t bits = 0;
+    float c = 1, s = 0;  // of angle 0, whose bits are 0
+  };
+  static Entry cache[1024];
+  std::uint32_t bits;
+  std::memcpy(&bits, &degrees, sizeof bits);
+  Entry& e = cache[(bits * 2654435761u) >> 22];
+  if (e.bits != bits) {
+    const double rad = static_cast<double>(degrees) * (std::numbers::pi / 180.0);
+    e = Entry{bits, static_cast<float>(std::cos(rad)), static_cast<float>(std::sin(rad))};
+  }
+  c = e.c;
+  s = e.s;
+}
+
 void UpdateMatrix() {
-  double rad = static_cast<double>(draw.rotation) * (std::numbers::pi / 180.0);
-  float c = static_cast<float>(std::cos(rad));
-  float s = static_cast<float>(std::sin(rad));
+  float c, s;
+  Turn(draw.rotation, c, s);
   draw.m[0] = c * draw.scaleX;
   draw.m[1] = s * draw.scaleX;
   draw.m[2] = -s * draw.scaleY;
@@ -230,7 +273,8 @@ void UpdateMatrix() {
 }
 
 void UpdateColour() {
-  auto a = static_cast<std::uint32_t>(std::lround(draw.alpha * 255.0f));
+  // alpha lies in 0..1: adding a half and truncating in double rounds as lround does
+  const auto a = static_cast<std::uint32_t>(static_cast<double>(draw.alpha * 255.0f) + 0.5);
   std::uint8_t b[4] = {static_cast<std::uint8_t>(draw.red), static_cast<std::uint8_t>(draw.green),
                        static_cast<std::uint8_t>(draw.blue), static_cast<std::uint8_t>(a)};
   std::memcpy(&draw.rgba, b, 4);
@@ -251,9 +295,12 @@ bool RendererInit() {
   if (missing) return false;
 
   if (!Link(R.masked, kVertexShader, kMaskFragmentShader) || !Link(R.blended, kVertexShader, kFragmentShader) ||
-      !Link(R.premultiplied, kVertexShader, kPremultipliedFragmentShader))
+      !Link(R.premultiplied, kVertexShader, kPremultipliedFragmentShader) ||
+      !Link(R.flat, kVertexShader, kFlatFragmentShader))
     return false;
+  // Link leaves its last program in use; GL and R.program must agree.
   R.program = &R.blended;
+  gl.UseProgram(R.blended.id);
 
   gl.GenVertexArrays(1, &R.vao);
   gl.BindVertexArray(R.vao);
@@ -375,14 +422,43 @@ Instance* RendererPush(int page, int mode) {
 
 namespace {
 
-void DrawQuads(const Instance* quads, std::size_t n) {
-  R.verts.resize(n * 4);
+// Whether a parallelogram (corner a, edges e and f) meets the virtual screen:
+// no axis of the screen's or of the parallelogram's sides separates the two.
+bool MeetsScreen(float ax, float ay, float ex, float ey, float fx, float fy) {
+  const float x0 = ax + std::min(ex, 0.0f) + std::min(fx, 0.0f), x1 = ax + std::max(ex, 0.0f) + std::max(fx, 0.0f);
+  const float y0 = ay + std::min(ey, 0.0f) + std::min(fy, 0.0f), y1 = ay + std::max(ey, 0.0f) + std::max(fy, 0.0f);
+  // A unit of margin keeps a quad that rounding puts on the edge.
+  if (x1 < -1 || y1 < -1 || x0 > R.vw + 1 || y0 > R.vh + 1) return false;
+  // Sprites end here; a long turned quad (a stripe) can miss the screen
+  // inside its bounding box.
+  if (x1 - x0 < 256 && y1 - y0 < 256) return true;
+  const float corners[4][2] = {{-1, -1}, {R.vw + 1, -1}, {-1, R.vh + 1}, {R.vw + 1, R.vh + 1}};
+  for (const auto& [nx, ny, across] : {std::tuple{-ey, ex, fx * -ey + fy * ex}, std::tuple{-fy, fx, ex * -fy + ey * fx}}) {
+    // the parallelogram spans 0..across along the normal (n) of one side pair
+    const float lo = std::min(across, 0.0f), hi = std::max(across, 0.0f);
+    float smin = 0, smax = 0;
+    for (int c = 0; c < 4; ++c) {
+      const float d = (corners[c][0] - ax) * nx + (corners[c][1] - ay) * ny;
+      smin = c ? std::min(smin, d) : d;
+      smax = c ? std::max(smax, d) : d;
+    }
+    if (smax < lo || smin > hi) return false;
+  }
+  return true;
+}
+
+void DrawQuads(const Instance* quads, std::size_t count) {
+  R.verts.resize(count * 4);
   Vertex* v = R.verts.data();
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < count; ++i) {
     const Instance& q = quads[i];
     const float ax = q.x + q.m[0] * q.lx + q.m[2] * q.ly, ay = q.y + q.m[1] * q.lx + q.m[3] * q.ly;
     const float ex = q.m[0] * q.lw, ey = q.m[1] * q.lw;  // the local x edge
     const float fx = q.m[2] * q.lh, fy = q.m[3] * q.lh;  // the local y edge
+    // A quad off the screen would cost the rasteriser's set-up and draw nothing.
+    if (!MeetsScreen(ax, ay, ex, ey, fx, fy)) continue;
+    ++n;
     const float sign = q.additive ? -1.0f : 1.0f;
     const float u0 = sign * q.u0, v0 = q.v0, u1 = sign * q.u1, v1 = q.v1;
     v[0] = Vertex{ax, ay, u0, v0, q.rgba};
@@ -391,6 +467,7 @@ void DrawQuads(const Instance* quads, std::size_t n) {
     v[3] = Vertex{ax + ex + fx, ay + ey + fy, u1, v1, q.rgba};
     v += 4;
   }
+  if (n == 0) return;
   const std::size_t first = R.ringChunk * kChunk * 4;
   R.ringChunk = (R.ringChunk + 1) % kRingChunks;
   gl.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Vertex)),
@@ -565,8 +642,19 @@ void Cls() {
   R.unflushed = true;
 }
 
+namespace gfx {
+namespace {
+// Run key of an untextured quad in the current state.
+int UntexturedMode() {
+  const auto alpha = reinterpret_cast<const std::uint8_t*>(&draw.rgba)[3];
+  const bool opaque = draw.blend == SOLIDBLEND || (draw.blend == ALPHABLEND && alpha == 255);
+  return opaque ? kFlatOpaque : draw.blend;
+}
+}  // namespace
+}  // namespace gfx
+
 void DrawRect(float x, float y, float width, float height) {
-  gfx::Instance* q = gfx::RendererPush(-1, draw.blend);
+  gfx::Instance* q = gfx::RendererPush(-1, gfx::UntexturedMode());
   if (!q) return;
   q->x = x;
   q->y = y;
@@ -594,7 +682,7 @@ void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) {
     return;
   }
   float width = std::max(draw.lineWidth, 1.0f);
-  gfx::Instance* q = gfx::RendererPush(-1, draw.blend);
+  gfx::Instance* q = gfx::RendererPush(-1, gfx::UntexturedMode());
   if (!q) return;
   q->x = x1 + 0.5f;
   q->y = y1 + 0.5f;
