@@ -108,9 +108,14 @@ void StartUp(int width, int height) {
   InGame = 0;
 }
 
+// The engine test of a loaded machine may have switched frame skip on;
+// every frame is drawn here, as on a machine that keeps up.
 void PrintHeader(const char* what) {
-  std::printf("%s at %d x %d (virtual %d x %d), one-minute load %.2f at the start\n", what, MyScrw, MyScrh, VScrw,
-              VScrh, LoadAverage());
+  std::printf("%s at %d x %d (virtual %d x %d), one-minute load %.2f at the start; the engine test gave %d, %d, %d%s\n",
+              what, MyScrw, MyScrh, VScrw, VScrh, LoadAverage(), DrawMax[1], DrawMax[2], DrawMax[3],
+              Options[OPT_FRAME_SKIP] ? " and frame skip (switched off here)" : "");
+  Options[OPT_FRAME_SKIP] = 0;
+  UseFPS = 60;
 }
 
 // ---- heavy round ----------------------------------------------------------
@@ -153,12 +158,10 @@ void Fire(const ter& s, float ang) {
 
 int Heavy(double seconds) {
   StartUp(800, 600);
+  PrintHeader("heavy round");
   DrawMax[BUDGET_SPRITES] = 8000;
   DrawMax[BUDGET_GLOW] = 8000;
   DrawMax[BUDGET_PARTICLES] = 4000;
-  UseFPS = 60;
-  Options[OPT_FRAME_SKIP] = 0;
-  PrintHeader("heavy round");
   SeedRnd(4660);
   GameState gs;
   GameSetup(gs);

@@ -447,25 +447,130 @@ bool MeetsScreen(float ax, float ay, float ex, float ey, float fx, float fy) {
   return true;
 }
 
-void DrawQuads(const Instance* quads, std::size_t count) {
+// A quad's corner and its two edges on the screen, in virtual units.
+struct Corners {
+  float ax, ay, ex, ey, fx, fy;
+  explicit Corners(const Instance& q)
+      : ax(q.x + q.m[0] * q.lx + q.m[2] * q.ly),
+        ay(q.y + q.m[1] * q.lx + q.m[3] * q.ly),
+        ex(q.m[0] * q.lw),  // the local x edge
+        ey(q.m[1] * q.lw),
+        fx(q.m[2] * q.lh),  // the local y edge
+        fy(q.m[3] * q.lh) {}
+};
+
+// The four corners: the top edge (p0, p1), then the bottom edge (p2, p3).
+struct Edge {
+  float x0, y0, x1, y1;
+};
+Edge TopEdge(const Corners& c) { return {c.ax, c.ay, c.ax + c.ex, c.ay + c.ey}; }
+Edge BottomEdge(const Corners& c) { return {c.ax + c.fx, c.ay + c.fy, c.ax + c.ex + c.fx, c.ay + c.ey + c.fy}; }
+
+void PutQuad(Vertex* v, const Edge& top, const Edge& bottom, const Instance& q) {
+  const float sign = q.additive ? -1.0f : 1.0f;
+  const float u0 = sign * q.u0, v0 = q.v0, u1 = sign * q.u1, v1 = q.v1;
+  v[0] = Vertex{top.x0, top.y0, u0, v0, q.rgba};
+  v[1] = Vertex{top.x1, top.y1, u1, v0, q.rgba};
+  v[2] = Vertex{bottom.x0, bottom.y0, u0, v1, q.rgba};
+  v[3] = Vertex{bottom.x1, bottom.y1, u1, v1, q.rgba};
+}
+
+// Opaque flat quads drawn one after another, each the one before moved
+// across its long edges by at most its width (the stripe backgrounds), make
+// a band of overlapping strips: every strip shows only from its own top edge
+// to the next one's, where the next covers it. Each such part, and the parts
+// of neighbours in one colour together, go out as one quad whose edges have
+// the very corners of the strips' own edges, so the pixels stay the same
+// while the overdraw and half the edges go. Only where the strips' ends, which
+// the merged quad does not keep, lie off the screen.
+bool SameShape(const Instance& a, const Instance& b) {
+  return std::memcmp(a.m, b.m, sizeof a.m) == 0 && a.lx == b.lx && a.ly == b.ly && a.lw == b.lw && a.lh == b.lh;
+}
+
+// Whether b lies on a moved across a's long (first) edge by no more than a's
+// width, so that b's top edge runs inside a.
+bool Overlaps(const Corners& a, const Corners& b) {
+  const float nx = -a.ey, ny = a.ex;  // normal of the long edge
+  const float width = a.fx * nx + a.fy * ny, step = (b.ax - a.ax) * nx + (b.ay - a.ay) * ny;
+  return width >= 0 ? step >= 0 && step <= width : step <= 0 && step >= width;
+}
+
+// Whether both ends of the strips first..last (their short edges, and the
+// merged quad's) lie off the screen: the box they span along the long edge
+// and across the band, at each end.
+bool EndsOffScreen(const Instance* quads, std::size_t first, std::size_t last) {
+  const Corners c0(quads[first]);
+  const float ex = c0.ex, ey = c0.ey, nx = -ey, ny = ex, len2 = ex * ex + ey * ey;
+  if (!(len2 > 0)) return false;
+  float umin = 0, umax = 0, vmin = 0, vmax = 0;  // of the left ends, from the first corner
+  for (std::size_t i = first; i <= last; ++i) {
+    const Corners c(quads[i]);
+    for (const auto& [px, py] : {std::pair{c.ax, c.ay}, std::pair{c.ax + c.fx, c.ay + c.fy}}) {
+      const float u = (px - c0.ax) * ex + (py - c0.ay) * ey, w = (px - c0.ax) * nx + (py - c0.ay) * ny;
+      umin = std::min(umin, u);
+      umax = std::max(umax, u);
+      vmin = std::min(vmin, w);
+      vmax = std::max(vmax, w);
+    }
+  }
+  // the box in screen units: corner and edges along the long edge and across
+  for (float shift : {0.0f, len2}) {  // the left ends, then the right ones
+    const float u0 = (umin + shift) / len2, du = (umax - umin) / len2;
+    const float v0 = vmin / len2, dv = (vmax - vmin) / len2;
+    if (MeetsScreen(c0.ax + u0 * ex + v0 * nx, c0.ay + u0 * ey + v0 * ny, du * ex, du * ey, dv * nx, dv * ny))
+      return false;
+  }
+  return true;
+}
+
+// The flat quads of a run as bands; returns the quads written.
+std::size_t FlatBands(const Instance* quads, std::size_t count, Vertex* v) {
+  std::size_t n = 0;
+  std::size_t i = 0;
+  while (i < count) {
+    // the chain i..j: each strip covered in part by the next
+    std::size_t j = i;
+    while (j + 1 < count && SameShape(quads[j], quads[j + 1]) && Overlaps(Corners(quads[j]), Corners(quads[j + 1])))
+      ++j;
+    if (j > i && !EndsOffScreen(quads, i, j)) j = i;
+    if (j == i) {
+      const Corners c(quads[i]);
+      if (MeetsScreen(c.ax, c.ay, c.ex, c.ey, c.fx, c.fy)) {
+        PutQuad(v + 4 * n, TopEdge(c), BottomEdge(c), quads[i]);
+        ++n;
+      }
+      ++i;
+      continue;
+    }
+    // bands from each colour's first strip to the next colour's top edge;
+    // the last to the last strip's own bottom edge
+    std::size_t s = i;
+    for (std::size_t k = i + 1; k <= j + 1; ++k) {
+      if (k <= j && quads[k].rgba == quads[s].rgba) continue;
+      const Corners next(quads[k <= j ? k : j]);
+      PutQuad(v + 4 * n, TopEdge(Corners(quads[s])), k <= j ? TopEdge(next) : BottomEdge(next), quads[s]);
+      ++n;
+      s = k;
+    }
+    i = j + 1;
+  }
+  return n;
+}
+
+void DrawQuads(const Instance* quads, std::size_t count, bool flat) {
   R.verts.resize(count * 4);
   Vertex* v = R.verts.data();
   std::size_t n = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const Instance& q = quads[i];
-    const float ax = q.x + q.m[0] * q.lx + q.m[2] * q.ly, ay = q.y + q.m[1] * q.lx + q.m[3] * q.ly;
-    const float ex = q.m[0] * q.lw, ey = q.m[1] * q.lw;  // the local x edge
-    const float fx = q.m[2] * q.lh, fy = q.m[3] * q.lh;  // the local y edge
-    // A quad off the screen would cost the rasteriser's set-up and draw nothing.
-    if (!MeetsScreen(ax, ay, ex, ey, fx, fy)) continue;
-    ++n;
-    const float sign = q.additive ? -1.0f : 1.0f;
-    const float u0 = sign * q.u0, v0 = q.v0, u1 = sign * q.u1, v1 = q.v1;
-    v[0] = Vertex{ax, ay, u0, v0, q.rgba};
-    v[1] = Vertex{ax + ex, ay + ey, u1, v0, q.rgba};
-    v[2] = Vertex{ax + fx, ay + fy, u0, v1, q.rgba};
-    v[3] = Vertex{ax + ex + fx, ay + ey + fy, u1, v1, q.rgba};
-    v += 4;
+  if (flat) {
+    n = FlatBands(quads, count, v);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      const Corners c(quads[i]);
+      // A quad off the screen would cost the rasteriser's set-up and draw nothing.
+      if (!MeetsScreen(c.ax, c.ay, c.ex, c.ey, c.fx, c.fy)) continue;
+      PutQuad(v + 4 * n, TopEdge(c), BottomEdge(c), quads[i]);
+      ++n;
+    }
   }
   if (n == 0) return;
   const std::size_t first = R.ringChunk * kChunk * 4;
@@ -504,7 +609,7 @@ void RendererFlush() {
     gl.Uniform2f(R.program->uProj, 2.0f / R.vw, 2.0f / R.vh);
     for (std::size_t at = run.first; at < end; at += kChunk) {
       const std::size_t n = std::min(kChunk, end - at);
-      DrawQuads(&R.pending[at], n);
+      DrawQuads(&R.pending[at], n, run.blend == kFlatOpaque);
       // A long held queue goes to the rasteriser chunk by chunk.
       if (total > kChunk) gl.Flush();
     }

@@ -585,6 +585,10 @@ TEST_F(RealWindow, OpaqueRectanglesGiveThePixelsOfTheirTexturedQuads) {
     SetAlpha(0.6f);
     rect(10, 530, 320, 422);
     SetAlpha(1);
+    for (int k = 0; k < 4; ++k) {  // overlapping strips with their ends on the screen
+      SetColor(k < 2 ? 30 : 220, 200, 30);
+      rect(static_cast<float>(700 + 12 * k), static_cast<float>(100 + 16 * k), 300, 20);
+    }
     SetColor(250, 250, 10);
     rect(-10, 100, 14, 20);  // only its right end on the screen
     SetRotation(-45);
