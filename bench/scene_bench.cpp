@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/measure.h"
 #include "framework/frame.h"
 #include "framework/framework.h"
 #include "framework/tables.h"
@@ -44,14 +45,9 @@
 
 namespace {
 
-double Ms(clockid_t id) {
-  timespec t{};
-  clock_gettime(id, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-double WallMs() { return Ms(CLOCK_MONOTONIC); }
-double ProcessCpuMs() { return Ms(CLOCK_PROCESS_CPUTIME_ID); }
-double ThreadCpuMs() { return Ms(CLOCK_THREAD_CPUTIME_ID); }
+using bench::ProcessCpuMs;
+using bench::ThreadCpuMs;
+double WallMs() { return bench::ClockMs(CLOCK_MONOTONIC); }
 
 double LoadAverage() {
   double load = -1;
@@ -62,28 +58,9 @@ double LoadAverage() {
   return load;
 }
 
-// All CPUs' ticks from /proc/stat: total and stolen by the host.
-struct Ticks {
-  unsigned long long total = 0, steal = 0;
-};
-Ticks ReadTicks() {
-  Ticks t;
-  std::FILE* f = std::fopen("/proc/stat", "r");
-  if (!f) return t;
-  unsigned long long v[8] = {};
-  if (std::fscanf(f, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
-                  &v[6], &v[7]) == 8) {
-    for (unsigned long long x : v) t.total += x;
-    t.steal = v[7];
-  }
-  std::fclose(f);
-  return t;
-}
-double StealShare(const Ticks& a, const Ticks& b) {
-  const unsigned long long total = b.total - a.total;
-  return total ? 100.0 * static_cast<double>(b.steal - a.steal) / static_cast<double>(total) : 0;
-}
-
+using Ticks = bench::CpuTicks;
+using bench::StealShare;
+Ticks ReadTicks() { return bench::ReadCpuTicks(); }
 // Tables and folders as the start-up leaves them, then the display mode
 // applied as the game does it (assets, engine test); settings are defaults.
 void StartUp(int width, int height) {
