@@ -164,6 +164,9 @@ struct Renderer {
   bool holding = false;
   std::size_t ringChunk = 0;
   bool unflushed = false;  // drawing issued since the last glFlush
+  // A clear asked for and not yet given to GL: dropped when the frame's first
+  // quads cover the whole screen (the stripe backgrounds).
+  bool clearPending = false;
   long drawCalls = 0;
 };
 Renderer R;
@@ -369,6 +372,7 @@ void RendererBeginDisplay(int width, int height, bool offscreen) {
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   R.open = true;
+  R.clearPending = false;
   R.width = width;
   R.height = height;
   R.page = -1;
@@ -383,6 +387,7 @@ void RendererBeginDisplay(int width, int height, bool offscreen) {
 
 void RendererEndDisplay() {
   R.pending.clear();
+  R.clearPending = false;
   R.open = false;
   if (!R.ready) return;
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -406,7 +411,7 @@ Instance* RendererPush(int page, int mode) {
   if (R.pending.size() >= (R.holding ? kHoldMax : kChunk)) RendererHandOver();
   if (R.pending.empty() || blend != R.blend || (page >= 0 && R.page >= 0 && page != R.page)) {
     // Drawn at once the runs keep to one each; held they queue up.
-    if (!R.holding) RendererFlush();
+    if (!R.holding && !R.pending.empty()) RendererFlush();
     R.runs.push_back(Renderer::Run{R.pending.size(), page, blend});
     R.blend = blend;
     R.page = page;
@@ -495,32 +500,116 @@ bool Overlaps(const Corners& a, const Corners& b) {
   return width >= 0 ? step >= 0 && step <= width : step <= 0 && step >= width;
 }
 
-// Whether both ends of the strips first..last (their short edges, and the
-// merged quad's) lie off the screen: the box they span along the long edge
-// and across the band, at each end.
-bool EndsOffScreen(const Instance* quads, std::size_t first, std::size_t last) {
-  const Corners c0(quads[first]);
-  const float ex = c0.ex, ey = c0.ey, nx = -ey, ny = ex, len2 = ex * ex + ey * ey;
-  if (!(len2 > 0)) return false;
-  float umin = 0, umax = 0, vmin = 0, vmax = 0;  // of the left ends, from the first corner
-  for (std::size_t i = first; i <= last; ++i) {
-    const Corners c(quads[i]);
-    for (const auto& [px, py] : {std::pair{c.ax, c.ay}, std::pair{c.ax + c.fx, c.ay + c.fy}}) {
-      const float u = (px - c0.ax) * ex + (py - c0.ay) * ey, w = (px - c0.ax) * nx + (py - c0.ay) * ny;
-      umin = std::min(umin, u);
-      umax = std::max(umax, u);
-      vmin = std::min(vmin, w);
-      vmax = std::max(vmax, w);
+struct Point {
+  float x, y;
+};
+
+// Whether a convex polygon (its corners in turn) meets the virtual screen,
+// with the unit of margin of MeetsScreen: no side of either separates them.
+bool PolygonMeetsScreen(const std::vector<Point>& poly) {
+  const Point screen[4] = {{-1, -1}, {R.vw + 1, -1}, {R.vw + 1, R.vh + 1}, {-1, R.vh + 1}};
+  auto apart = [&](float nx, float ny) {
+    float pmin = 0, pmax = 0, smin = 0, smax = 0;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      const float d = poly[i].x * nx + poly[i].y * ny;
+      pmin = i ? std::min(pmin, d) : d;
+      pmax = i ? std::max(pmax, d) : d;
     }
-  }
-  // the box in screen units: corner and edges along the long edge and across
-  for (float shift : {0.0f, len2}) {  // the left ends, then the right ones
-    const float u0 = (umin + shift) / len2, du = (umax - umin) / len2;
-    const float v0 = vmin / len2, dv = (vmax - vmin) / len2;
-    if (MeetsScreen(c0.ax + u0 * ex + v0 * nx, c0.ay + u0 * ey + v0 * ny, du * ex, du * ey, dv * nx, dv * ny))
-      return false;
+    for (int i = 0; i < 4; ++i) {
+      const float d = screen[i].x * nx + screen[i].y * ny;
+      smin = i ? std::min(smin, d) : d;
+      smax = i ? std::max(smax, d) : d;
+    }
+    return pmax < smin || pmin > smax;
+  };
+  if (poly.empty() || apart(1, 0) || apart(0, 1)) return false;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const Point& a = poly[i];
+    const Point& b = poly[(i + 1) % poly.size()];
+    if (apart(a.y - b.y, b.x - a.x)) return false;
   }
   return true;
+}
+
+// Convex hull of the points (monotone chain), corners in turn.
+std::vector<Point> Hull(std::vector<Point> pts) {
+  std::sort(pts.begin(), pts.end(), [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  if (pts.size() < 3) return pts;
+  auto cross = [](const Point& o, const Point& a, const Point& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+  };
+  std::vector<Point> h(2 * pts.size());
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    while (k >= 2 && cross(h[k - 2], h[k - 1], pts[i]) <= 0) --k;
+    h[k++] = pts[i];
+  }
+  for (std::size_t i = pts.size() - 1, t = k + 1; i-- > 0;) {
+    while (k >= t && cross(h[k - 2], h[k - 1], pts[i]) <= 0) --k;
+    h[k++] = pts[i];
+  }
+  h.resize(k - 1);
+  return h;
+}
+
+// Whether both ends of the strips first..last lie off the screen: the hull
+// of the strips' short edges at each end, which holds the merged quads' ends
+// too. Past the ends every strip and band is bounded by its long edges only.
+bool EndsOffScreen(const Instance* quads, std::size_t first, std::size_t last) {
+  std::vector<Point> left, right;
+  for (std::size_t i = first; i <= last; ++i) {
+    const Corners c(quads[i]);
+    const Edge top = TopEdge(c), bottom = BottomEdge(c);
+    left.push_back({top.x0, top.y0});
+    left.push_back({bottom.x0, bottom.y0});
+    right.push_back({top.x1, top.y1});
+    right.push_back({bottom.x1, bottom.y1});
+  }
+  return !PolygonMeetsScreen(Hull(std::move(left))) && !PolygonMeetsScreen(Hull(std::move(right)));
+}
+
+// The last strip of the chain that begins at first.
+std::size_t ChainEnd(const Instance* quads, std::size_t count, std::size_t first) {
+  std::size_t j = first;
+  while (j + 1 < count && SameShape(quads[j], quads[j + 1]) && Overlaps(Corners(quads[j]), Corners(quads[j + 1])))
+    ++j;
+  if (j > first && !EndsOffScreen(quads, first, j)) j = first;
+  return j;
+}
+
+// Whether a point lies inside a quad, a unit from its edges.
+bool Inside(const Corners& c, float x, float y) {
+  const float len2e = c.ex * c.ex + c.ey * c.ey, len2f = c.fx * c.fx + c.fy * c.fy;
+  const float det = c.ex * c.fy - c.ey * c.fx;
+  if (!(len2e > 0) || !(len2f > 0) || det == 0) return false;
+  // (x, y) = a + s e + t f
+  const float dx = x - c.ax, dy = y - c.ay;
+  const float sp = (dx * c.fy - dy * c.fx) / det, tp = (c.ex * dy - c.ey * dx) / det;
+  const float ms = 1 / std::sqrt(len2e), mt = 1 / std::sqrt(len2f);
+  return sp > ms && sp < 1 - ms && tp > mt && tp < 1 - mt;
+}
+
+// Whether the chain of strips at the start of the quads covers the whole
+// screen (a unit to spare): its ends lie off the screen, every screen corner
+// lies between the first strip's top edge and the last one's bottom edge,
+// and the screen's centre inside a strip, so the screen lies between the ends.
+bool ChainCoversScreen(const Instance* quads, std::size_t count) {
+  if (count == 0) return false;
+  const std::size_t j = ChainEnd(quads, count, 0);
+  if (!EndsOffScreen(quads, 0, j)) return false;
+  const Corners c0(quads[0]), cj(quads[j]);
+  const float nx = -c0.ey, ny = c0.ex, len = std::sqrt(nx * nx + ny * ny);
+  if (!(len > 0)) return false;
+  const float bottom = ((cj.ax + cj.fx - c0.ax) * nx + (cj.ay + cj.fy - c0.ay) * ny) / len;
+  const float vlo = std::min(0.0f, bottom) + 1, vhi = std::max(0.0f, bottom) - 1;
+  const Point corners[4] = {{-1, -1}, {R.vw + 1, -1}, {-1, R.vh + 1}, {R.vw + 1, R.vh + 1}};
+  for (const Point& p : corners) {
+    const float v = ((p.x - c0.ax) * nx + (p.y - c0.ay) * ny) / len;
+    if (!(v > vlo && v < vhi)) return false;
+  }
+  for (std::size_t k = 0; k <= j; ++k)
+    if (Inside(Corners(quads[k]), R.vw / 2, R.vh / 2)) return true;
+  return false;
 }
 
 // The flat quads of a run as bands; returns the quads written.
@@ -529,10 +618,7 @@ std::size_t FlatBands(const Instance* quads, std::size_t count, Vertex* v) {
   std::size_t i = 0;
   while (i < count) {
     // the chain i..j: each strip covered in part by the next
-    std::size_t j = i;
-    while (j + 1 < count && SameShape(quads[j], quads[j + 1]) && Overlaps(Corners(quads[j]), Corners(quads[j + 1])))
-      ++j;
-    if (j > i && !EndsOffScreen(quads, i, j)) j = i;
+    const std::size_t j = ChainEnd(quads, count, i);
     if (j == i) {
       const Corners c(quads[i]);
       if (MeetsScreen(c.ax, c.ay, c.ex, c.ey, c.fx, c.fy)) {
@@ -585,7 +671,7 @@ void DrawQuads(const Instance* quads, std::size_t count, bool flat) {
 }  // namespace
 
 void RendererFlush() {
-  if (R.pending.empty()) {
+  if (R.pending.empty() && !(R.clearPending && R.open)) {
     R.runs.clear();
     return;
   }
@@ -594,6 +680,13 @@ void RendererFlush() {
     return;
   }
   EnsureCurrent();
+  if (R.clearPending) {
+    R.clearPending = false;
+    const bool covered = !R.runs.empty() && R.runs[0].blend == kFlatOpaque &&
+                         ChainCoversScreen(R.pending.data(), R.runs.size() > 1 ? R.runs[1].first : R.pending.size());
+    if (!covered) gl.Clear(GL_COLOR_BUFFER_BIT);
+    R.unflushed = true;
+  }
   const std::size_t total = R.pending.size();
   for (std::size_t r = 0; r < R.runs.size(); ++r) {
     const Renderer::Run& run = R.runs[r];
@@ -740,11 +833,10 @@ float GetLineWidth() { return draw.lineWidth; }
 void Cls() {
   using gfx::R;
   if (!R.open) return;
-  // Whatever is pending would be covered by the clear anyway.
+  // Whatever is pending would be covered by the clear anyway; the clear
+  // itself goes to GL with the next quads (RendererFlush).
   gfx::RendererDiscard();
-  gfx::EnsureCurrent();
-  gfx::gl.Clear(GL_COLOR_BUFFER_BIT);
-  R.unflushed = true;
+  R.clearPending = true;
 }
 
 namespace gfx {

@@ -604,6 +604,39 @@ TEST_F(RealWindow, OpaqueRectanglesGiveThePixelsOfTheirTexturedQuads) {
   EXPECT_TRUE(Near(PixelAt(flat, 0, 27), RGB{250, 250, 10}, 0));
   EXPECT_TRUE(Near(PixelAt(flat, 319, 239), RGB{250, 250, 10}, 0));
   EXPECT_FALSE(Near(PixelAt(flat, 300, 220), RGB{250, 250, 10}, 0));
+
+  // The stripes alone over a screen of white: from the first they cover the
+  // whole screen, from the tenth on they leave the top-left corner to the
+  // clear.
+  auto stripes = [&](bool textured, int from) {
+    SetVirtualResolution(320, 240);
+    SetRotation(0);
+    SetBlend(SOLIDBLEND);
+    SetColor(255, 255, 255);
+    DrawRect(0, 0, 320, 240);
+    GrabPixmap(0, 0, 1, 1);  // drawn, not dropped by the clear
+    SetVirtualResolution(1280, 960);
+    Cls();
+    SetBlend(ALPHABLEND);
+    SetAlpha(1);
+    SetRotation(-45);
+    for (int c = from; c <= 960; c += 10) {
+      SetColor(0, 0, 50 + c / 20);
+      if (textured) {
+        SetScale(1280 + 1800, 30);
+        DrawImage(blank, -100, static_cast<float>(3 * c));
+        SetScale(1, 1);
+      } else {
+        DrawRect(-100, static_cast<float>(3 * c), 1280 + 1800, 30);
+      }
+    }
+    return GrabPixmap(0, 0, 320, 240);
+  };
+  for (int from : {0, 100}) {
+    const Pixmap a = stripes(false, from), b = stripes(true, from);
+    EXPECT_EQ(a.pixels, b.pixels) << "stripes from " << from;
+    EXPECT_TRUE(Near(PixelAt(a, 0, 0), from == 0 ? RGB{0, 0, 51} : RGB{0, 0, 0}, 0)) << "stripes from " << from;
+  }
 }
 
 // Delay hands pending drawing to GL (so it is rasterised during the sleep);
