@@ -568,12 +568,12 @@ bool EndsOffScreen(const Instance* quads, std::size_t first, std::size_t last) {
   return !PolygonMeetsScreen(Hull(std::move(left))) && !PolygonMeetsScreen(Hull(std::move(right)));
 }
 
-// The last strip of the chain that begins at first.
+// The last strip of the chain that begins at first (first itself when none
+// follows it).
 std::size_t ChainEnd(const Instance* quads, std::size_t count, std::size_t first) {
   std::size_t j = first;
   while (j + 1 < count && SameShape(quads[j], quads[j + 1]) && Overlaps(Corners(quads[j]), Corners(quads[j + 1])))
     ++j;
-  if (j > first && !EndsOffScreen(quads, first, j)) j = first;
   return j;
 }
 
@@ -617,15 +617,16 @@ std::size_t FlatBands(const Instance* quads, std::size_t count, Vertex* v) {
   std::size_t n = 0;
   std::size_t i = 0;
   while (i < count) {
-    // the chain i..j: each strip covered in part by the next
+    // the chain i..j: each strip covered in part by the next; with its ends
+    // on the screen its strips go as they are
     const std::size_t j = ChainEnd(quads, count, i);
-    if (j == i) {
-      const Corners c(quads[i]);
-      if (MeetsScreen(c.ax, c.ay, c.ex, c.ey, c.fx, c.fy)) {
+    if (j == i || !EndsOffScreen(quads, i, j)) {
+      for (; i <= j; ++i) {
+        const Corners c(quads[i]);
+        if (!MeetsScreen(c.ax, c.ay, c.ex, c.ey, c.fx, c.fy)) continue;
         PutQuad(v + 4 * n, TopEdge(c), BottomEdge(c), quads[i]);
         ++n;
       }
-      ++i;
       continue;
     }
     // bands from each colour's first strip to the next colour's top edge;
