@@ -17,6 +17,7 @@
 #include <ctime>
 #include <vector>
 
+#include "bench/measure.h"
 #include "platform/clock.h"
 #include "platform/common/pngio.h"
 #include "platform/display.h"
@@ -79,17 +80,10 @@ double Measure(const std::function<void(int)>& frame, int n) {
 
 using Frame = std::function<void(int)>;
 
-double ProcessCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench::CpuTicks;
+using bench::ProcessCpuMs;
+using bench::ReadCpuTicks;
+using bench::ThreadCpuMs;
 
 // CPU time per frame of all the process's threads (the software rasteriser's
 // worker threads included) and of the calling thread alone: the work a frame
@@ -103,26 +97,6 @@ Cpu CpuPerFrame(const Frame& frame, int n) {
   const double all = ProcessCpuMs(), caller = ThreadCpuMs();
   for (int i = 0; i < kFrames; ++i) frame(n);
   return Cpu{(ProcessCpuMs() - all) / kFrames, (ThreadCpuMs() - caller) / kFrames};
-}
-
-// Ticks of all CPUs from /proc/stat: total and stolen by the hypervisor. On a
-// shared virtual machine the stolen share says how far the wall-clock figures
-// fall short of what the machine does alone.
-struct CpuTicks {
-  unsigned long long total = 0, steal = 0;
-};
-CpuTicks ReadCpuTicks() {
-  CpuTicks t;
-  std::FILE* f = std::fopen("/proc/stat", "r");
-  if (!f) return t;
-  unsigned long long v[8] = {};
-  if (std::fscanf(f, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
-                  &v[7]) == 8) {
-    for (unsigned long long x : v) t.total += x;
-    t.steal = v[7];
-  }
-  std::fclose(f);
-  return t;
 }
 
 // Best of three medians: bursts of other work on the machine only ever slow a
@@ -369,8 +343,7 @@ int main(int argc, char** argv) {
   CpuTicks ticksEnd = ReadCpuTicks();
   if (ticksEnd.total > ticksStart.total)
     std::printf("CPU time taken by the host from this machine during the run: %.0f %%\n",
-                100.0 * static_cast<double>(ticksEnd.steal - ticksStart.steal) /
-                    static_cast<double>(ticksEnd.total - ticksStart.total));
+                bench::StealShare(ticksStart, ticksEnd));
 
   std::printf("load average at end: %s\n", LoadAverage().c_str());
 

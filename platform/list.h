@@ -53,6 +53,12 @@ class List {
 
   // Removes the first element equal to v; false when absent.
   bool Remove(const Ptr& v) {
+    // The element a walk is visiting, held by nothing but its node and the
+    // walk, is the only node of v: no search from the head.
+    if (v && visiting_ && !visiting_->removed && visiting_->value == v && v.use_count() <= 2) {
+      Unlink(visiting_);
+      return true;
+    }
     for (Node* n = head_.next; n != &head_; n = n->next) {
       if (n->value == v) {
         Unlink(n);
@@ -75,10 +81,9 @@ class List {
   // Visits every element in order. fn may remove any element.
   template <class Fn>
   void Each(Fn&& fn) {
-    EachLink([&fn](Link& link) {
-      Ptr keep = link.Value();
-      fn(keep);
-    });
+    // the link's own copy: the element then has no holder but its node and
+    // this walk, which lets Remove take it without a search
+    EachLink([&fn](Link& link) { fn(link.value_); });
   }
 
   // The same walk, fn(Link&) given the visited element's link.
@@ -88,8 +93,10 @@ class List {
     // close it, or removed nodes would never be freed.
     struct Walk {
       List& list;
-      explicit Walk(List& l) : list(l) { ++list.walkers_; }
+      Node* outer;  // what an enclosing walk is visiting
+      explicit Walk(List& l) : list(l), outer(l.visiting_) { ++list.walkers_; }
       ~Walk() {
+        list.visiting_ = outer;
         if (--list.walkers_ == 0) list.Reap();
       }
     } walk(*this);
@@ -97,6 +104,7 @@ class List {
     while (n != &head_) {
       if (!n->removed) {
         Link link(*this, n);
+        visiting_ = n;
         fn(link);
       }
       n = NextLive(n);
@@ -190,6 +198,7 @@ class List {
   Node head_;
   int count_ = 0;
   int walkers_ = 0;
+  Node* visiting_ = nullptr;  // the node the innermost walk is visiting
   std::vector<Node*> graveyard_;
 };
 

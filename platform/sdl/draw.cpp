@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <tuple>
 
 #include "platform/common/pngio.h"
 #include "platform/draw.h"
@@ -33,7 +34,12 @@ namespace {
 // up, instead of rasterising the whole frame at the swap (20,000 sprites: 29
 // ms a frame against 59 ms in one call). Chunks go to successive parts of a
 // ring buffer, so no draw waits for the one before to release its vertices.
-// Chunks of 1024 to 4096 measured alike; 512 is slower (more scenes).
+// Chunks of 1024 to 4096 measured alike on the sprite benchmark; 512 is
+// slower (more scenes). A full round of the game (bench/scene_bench heavy,
+// about 20,000 sprites a frame) costs the calling thread about 11 ms a frame
+// in chunks of 16384 against 13.5 ms in chunks of 4096 (2048: 15 ms), and
+// all threads 41 to 44 ms against 47 ms: every scene handed over costs the
+// calling thread its set-up and the wake-up of the rasteriser's threads.
 // Delay and paced Flip hand the rest over too (RendererHandOver), so a frame
 // is rasterised during the pacing wait and the swap finds it done (Flip:
 // display.cpp).
@@ -42,7 +48,7 @@ namespace {
 // several contexts submitting bands of the screen were tried; none gave a
 // shorter frame. The colour is flat (one per quad), which saves about 5 % of
 // the rasteriser's work.
-constexpr std::size_t kChunk = 4096;
+constexpr std::size_t kChunk = 16384;
 constexpr std::size_t kRingChunks = 8;
 // While drawing is held (a frame that will not be shown), quads wait on the
 // CPU so that a clear can drop them unrasterised; past this many they go on.
@@ -106,6 +112,20 @@ void main() {
 }
 )";
 
+// Untextured quads that cover what lies below them (solid mode, or alpha
+// blending at full alpha): the flat colour written with blending off, which
+// gives the same pixels without a texture read or a blend.
+const char* kFlatFragmentShader = R"(#version 330 core
+flat in vec4 vCol;
+out vec4 oColor;
+void main() {
+  oColor = vec4(vCol.rgb, 1.0);
+}
+)";
+
+// The run key of such quads, beside the platform's blend modes.
+constexpr int kFlatOpaque = 0;
+
 struct Program {
   GLuint id = 0;
   GLint uProj = -1, uInvTex = -1, uAlphaFloor = -1;
@@ -118,7 +138,7 @@ struct Vertex {
 
 struct Renderer {
   bool ready = false;
-  Program blended, masked, premultiplied;
+  Program blended, masked, premultiplied, flat;
   Program* program = nullptr;
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLuint fbo = 0, fboTex = 0;
@@ -140,6 +160,9 @@ struct Renderer {
   bool holding = false;
   std::size_t ringChunk = 0;
   bool unflushed = false;  // drawing issued since the last glFlush
+  // A clear asked for and not yet given to GL: dropped when the frame's first
+  // quads cover the whole screen (the stripe backgrounds).
+  bool clearPending = false;
   long drawCalls = 0;
 };
 Renderer R;
@@ -194,8 +217,12 @@ void UseProgram(Program& p) {
 
 void ApplyBlend(int mode) {
   // The blended modes keep the frame's alpha (always 1) through a separate alpha factor.
-  UseProgram(mode == MASKBLEND ? R.masked : mode == ALPHABLEND ? R.premultiplied : R.blended);
+  UseProgram(mode == MASKBLEND    ? R.masked
+             : mode == ALPHABLEND ? R.premultiplied
+             : mode == kFlatOpaque ? R.flat
+                                   : R.blended);
   switch (mode) {
+    case kFlatOpaque:
     case MASKBLEND:
       gl.Disable(GL_BLEND);
       break;
@@ -215,10 +242,29 @@ void ApplyBlend(int mode) {
   }
 }
 
+// Cosine and sine of an angle in degrees. A frame turns many sprites to the
+// same few angles (a ball's trail keeps its heading), so recent angles are
+// kept by their bits.
+void Turn(float degrees, float& c, float& s) {
+  struct Entry {
+    std::uint32_t bits = 0;
+    float c = 1, s = 0;  // of angle 0, whose bits are 0
+  };
+  static Entry cache[1024];
+  std::uint32_t bits;
+  std::memcpy(&bits, &degrees, sizeof bits);
+  Entry& e = cache[(bits * 2654435761u) >> 22];
+  if (e.bits != bits) {
+    const double rad = static_cast<double>(degrees) * (std::numbers::pi / 180.0);
+    e = Entry{bits, static_cast<float>(std::cos(rad)), static_cast<float>(std::sin(rad))};
+  }
+  c = e.c;
+  s = e.s;
+}
+
 void UpdateMatrix() {
-  double rad = static_cast<double>(draw.rotation) * (std::numbers::pi / 180.0);
-  float c = static_cast<float>(std::cos(rad));
-  float s = static_cast<float>(std::sin(rad));
+  float c, s;
+  Turn(draw.rotation, c, s);
   draw.m[0] = c * draw.scaleX;
   draw.m[1] = s * draw.scaleX;
   draw.m[2] = -s * draw.scaleY;
@@ -226,7 +272,8 @@ void UpdateMatrix() {
 }
 
 void UpdateColour() {
-  auto a = static_cast<std::uint32_t>(std::lround(draw.alpha * 255.0f));
+  // alpha lies in 0..1: adding a half and truncating in double rounds as lround does
+  const auto a = static_cast<std::uint32_t>(static_cast<double>(draw.alpha * 255.0f) + 0.5);
   std::uint8_t b[4] = {static_cast<std::uint8_t>(draw.red), static_cast<std::uint8_t>(draw.green),
                        static_cast<std::uint8_t>(draw.blue), static_cast<std::uint8_t>(a)};
   std::memcpy(&draw.rgba, b, 4);
@@ -247,9 +294,12 @@ bool RendererInit() {
   if (missing) return false;
 
   if (!Link(R.masked, kVertexShader, kMaskFragmentShader) || !Link(R.blended, kVertexShader, kFragmentShader) ||
-      !Link(R.premultiplied, kVertexShader, kPremultipliedFragmentShader))
+      !Link(R.premultiplied, kVertexShader, kPremultipliedFragmentShader) ||
+      !Link(R.flat, kVertexShader, kFlatFragmentShader))
     return false;
+  // Link leaves its last program in use; GL and R.program must agree.
   R.program = &R.blended;
+  gl.UseProgram(R.blended.id);
 
   gl.GenVertexArrays(1, &R.vao);
   gl.BindVertexArray(R.vao);
@@ -318,6 +368,7 @@ void RendererBeginDisplay(int width, int height, bool offscreen) {
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   R.open = true;
+  R.clearPending = false;
   R.width = width;
   R.height = height;
   R.page = -1;
@@ -332,6 +383,7 @@ void RendererBeginDisplay(int width, int height, bool offscreen) {
 
 void RendererEndDisplay() {
   R.pending.clear();
+  R.clearPending = false;
   R.open = false;
   if (!R.ready) return;
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -355,7 +407,7 @@ Instance* RendererPush(int page, int mode) {
   if (R.pending.size() >= (R.holding ? kHoldMax : kChunk)) RendererHandOver();
   if (R.pending.empty() || blend != R.blend || (page >= 0 && R.page >= 0 && page != R.page)) {
     // Drawn at once the runs keep to one each; held they queue up.
-    if (!R.holding) RendererFlush();
+    if (!R.holding && !R.pending.empty()) RendererFlush();
     R.runs.push_back(Renderer::Run{R.pending.size(), page, blend});
     R.blend = blend;
     R.page = page;
@@ -371,22 +423,239 @@ Instance* RendererPush(int page, int mode) {
 
 namespace {
 
-void DrawQuads(const Instance* quads, std::size_t n) {
-  R.verts.resize(n * 4);
-  Vertex* v = R.verts.data();
-  for (std::size_t i = 0; i < n; ++i) {
-    const Instance& q = quads[i];
-    const float ax = q.x + q.m[0] * q.lx + q.m[2] * q.ly, ay = q.y + q.m[1] * q.lx + q.m[3] * q.ly;
-    const float ex = q.m[0] * q.lw, ey = q.m[1] * q.lw;  // the local x edge
-    const float fx = q.m[2] * q.lh, fy = q.m[3] * q.lh;  // the local y edge
-    const float sign = q.additive ? -1.0f : 1.0f;
-    const float u0 = sign * q.u0, v0 = q.v0, u1 = sign * q.u1, v1 = q.v1;
-    v[0] = Vertex{ax, ay, u0, v0, q.rgba};
-    v[1] = Vertex{ax + ex, ay + ey, u1, v0, q.rgba};
-    v[2] = Vertex{ax + fx, ay + fy, u0, v1, q.rgba};
-    v[3] = Vertex{ax + ex + fx, ay + ey + fy, u1, v1, q.rgba};
-    v += 4;
+// Whether a parallelogram (corner a, edges e and f) meets the virtual screen:
+// no axis of the screen's or of the parallelogram's sides separates the two.
+bool MeetsScreen(float ax, float ay, float ex, float ey, float fx, float fy) {
+  const float x0 = ax + std::min(ex, 0.0f) + std::min(fx, 0.0f), x1 = ax + std::max(ex, 0.0f) + std::max(fx, 0.0f);
+  const float y0 = ay + std::min(ey, 0.0f) + std::min(fy, 0.0f), y1 = ay + std::max(ey, 0.0f) + std::max(fy, 0.0f);
+  // A unit of margin keeps a quad that rounding puts on the edge.
+  if (x1 < -1 || y1 < -1 || x0 > R.vw + 1 || y0 > R.vh + 1) return false;
+  // Sprites end here; a long turned quad (a stripe) can miss the screen
+  // inside its bounding box.
+  if (x1 - x0 < 256 && y1 - y0 < 256) return true;
+  const float corners[4][2] = {{-1, -1}, {R.vw + 1, -1}, {-1, R.vh + 1}, {R.vw + 1, R.vh + 1}};
+  for (const auto& [nx, ny, across] : {std::tuple{-ey, ex, fx * -ey + fy * ex}, std::tuple{-fy, fx, ex * -fy + ey * fx}}) {
+    // the parallelogram spans 0..across along the normal (n) of one side pair
+    const float lo = std::min(across, 0.0f), hi = std::max(across, 0.0f);
+    float smin = 0, smax = 0;
+    for (int c = 0; c < 4; ++c) {
+      const float d = (corners[c][0] - ax) * nx + (corners[c][1] - ay) * ny;
+      smin = c ? std::min(smin, d) : d;
+      smax = c ? std::max(smax, d) : d;
+    }
+    if (smax < lo || smin > hi) return false;
   }
+  return true;
+}
+
+// A quad's corner and its two edges on the screen, in virtual units.
+struct Corners {
+  float ax, ay, ex, ey, fx, fy;
+  explicit Corners(const Instance& q)
+      : ax(q.x + q.m[0] * q.lx + q.m[2] * q.ly),
+        ay(q.y + q.m[1] * q.lx + q.m[3] * q.ly),
+        ex(q.m[0] * q.lw),  // the local x edge
+        ey(q.m[1] * q.lw),
+        fx(q.m[2] * q.lh),  // the local y edge
+        fy(q.m[3] * q.lh) {}
+};
+
+// The four corners: the top edge (p0, p1), then the bottom edge (p2, p3).
+struct Edge {
+  float x0, y0, x1, y1;
+};
+Edge TopEdge(const Corners& c) { return {c.ax, c.ay, c.ax + c.ex, c.ay + c.ey}; }
+Edge BottomEdge(const Corners& c) { return {c.ax + c.fx, c.ay + c.fy, c.ax + c.ex + c.fx, c.ay + c.ey + c.fy}; }
+
+void PutQuad(Vertex* v, const Edge& top, const Edge& bottom, const Instance& q) {
+  const float sign = q.additive ? -1.0f : 1.0f;
+  const float u0 = sign * q.u0, v0 = q.v0, u1 = sign * q.u1, v1 = q.v1;
+  v[0] = Vertex{top.x0, top.y0, u0, v0, q.rgba};
+  v[1] = Vertex{top.x1, top.y1, u1, v0, q.rgba};
+  v[2] = Vertex{bottom.x0, bottom.y0, u0, v1, q.rgba};
+  v[3] = Vertex{bottom.x1, bottom.y1, u1, v1, q.rgba};
+}
+
+// Opaque flat quads drawn one after another, each the one before moved
+// across its long edges by at most its width (the stripe backgrounds), make
+// a band of overlapping strips: every strip shows only from its own top edge
+// to the next one's, where the next covers it. Each such part, and the parts
+// of neighbours in one colour together, go out as one quad whose edges have
+// the very corners of the strips' own edges, so the pixels stay the same
+// while the overdraw and half the edges go. Only where the strips' ends, which
+// the merged quad does not keep, lie off the screen.
+bool SameShape(const Instance& a, const Instance& b) {
+  return std::memcmp(a.m, b.m, sizeof a.m) == 0 && a.lx == b.lx && a.ly == b.ly && a.lw == b.lw && a.lh == b.lh;
+}
+
+// Whether b lies on a moved across a's long (first) edge by no more than a's
+// width, so that b's top edge runs inside a.
+bool Overlaps(const Corners& a, const Corners& b) {
+  const float nx = -a.ey, ny = a.ex;  // normal of the long edge
+  const float width = a.fx * nx + a.fy * ny, step = (b.ax - a.ax) * nx + (b.ay - a.ay) * ny;
+  return width >= 0 ? step >= 0 && step <= width : step <= 0 && step >= width;
+}
+
+struct Point {
+  float x, y;
+};
+
+// Whether a convex polygon (its corners in turn) meets the virtual screen,
+// with the unit of margin of MeetsScreen: no side of either separates them.
+bool PolygonMeetsScreen(const std::vector<Point>& poly) {
+  const Point screen[4] = {{-1, -1}, {R.vw + 1, -1}, {R.vw + 1, R.vh + 1}, {-1, R.vh + 1}};
+  auto apart = [&](float nx, float ny) {
+    float pmin = 0, pmax = 0, smin = 0, smax = 0;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      const float d = poly[i].x * nx + poly[i].y * ny;
+      pmin = i ? std::min(pmin, d) : d;
+      pmax = i ? std::max(pmax, d) : d;
+    }
+    for (int i = 0; i < 4; ++i) {
+      const float d = screen[i].x * nx + screen[i].y * ny;
+      smin = i ? std::min(smin, d) : d;
+      smax = i ? std::max(smax, d) : d;
+    }
+    return pmax < smin || pmin > smax;
+  };
+  if (poly.empty() || apart(1, 0) || apart(0, 1)) return false;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const Point& a = poly[i];
+    const Point& b = poly[(i + 1) % poly.size()];
+    if (apart(a.y - b.y, b.x - a.x)) return false;
+  }
+  return true;
+}
+
+// Convex hull of the points (monotone chain), corners in turn.
+std::vector<Point> Hull(std::vector<Point> pts) {
+  std::sort(pts.begin(), pts.end(), [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  if (pts.size() < 3) return pts;
+  auto cross = [](const Point& o, const Point& a, const Point& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+  };
+  std::vector<Point> h(2 * pts.size());
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    while (k >= 2 && cross(h[k - 2], h[k - 1], pts[i]) <= 0) --k;
+    h[k++] = pts[i];
+  }
+  for (std::size_t i = pts.size() - 1, t = k + 1; i-- > 0;) {
+    while (k >= t && cross(h[k - 2], h[k - 1], pts[i]) <= 0) --k;
+    h[k++] = pts[i];
+  }
+  h.resize(k - 1);
+  return h;
+}
+
+// Whether both ends of the strips first..last lie off the screen: the hull
+// of the strips' short edges at each end, which holds the merged quads' ends
+// too. Past the ends every strip and band is bounded by its long edges only.
+bool EndsOffScreen(const Instance* quads, std::size_t first, std::size_t last) {
+  std::vector<Point> left, right;
+  for (std::size_t i = first; i <= last; ++i) {
+    const Corners c(quads[i]);
+    const Edge top = TopEdge(c), bottom = BottomEdge(c);
+    left.push_back({top.x0, top.y0});
+    left.push_back({bottom.x0, bottom.y0});
+    right.push_back({top.x1, top.y1});
+    right.push_back({bottom.x1, bottom.y1});
+  }
+  return !PolygonMeetsScreen(Hull(std::move(left))) && !PolygonMeetsScreen(Hull(std::move(right)));
+}
+
+// The last strip of the chain that begins at first (first itself when none
+// follows it).
+std::size_t ChainEnd(const Instance* quads, std::size_t count, std::size_t first) {
+  std::size_t j = first;
+  while (j + 1 < count && SameShape(quads[j], quads[j + 1]) && Overlaps(Corners(quads[j]), Corners(quads[j + 1])))
+    ++j;
+  return j;
+}
+
+// Whether a point lies inside a quad, a unit from its edges.
+bool Inside(const Corners& c, float x, float y) {
+  const float len2e = c.ex * c.ex + c.ey * c.ey, len2f = c.fx * c.fx + c.fy * c.fy;
+  const float det = c.ex * c.fy - c.ey * c.fx;
+  if (!(len2e > 0) || !(len2f > 0) || det == 0) return false;
+  // (x, y) = a + s e + t f
+  const float dx = x - c.ax, dy = y - c.ay;
+  const float sp = (dx * c.fy - dy * c.fx) / det, tp = (c.ex * dy - c.ey * dx) / det;
+  const float ms = 1 / std::sqrt(len2e), mt = 1 / std::sqrt(len2f);
+  return sp > ms && sp < 1 - ms && tp > mt && tp < 1 - mt;
+}
+
+// Whether the chain of strips at the start of the quads covers the whole
+// screen (a unit to spare): its ends lie off the screen, every screen corner
+// lies between the first strip's top edge and the last one's bottom edge,
+// and the screen's centre inside a strip, so the screen lies between the ends.
+bool ChainCoversScreen(const Instance* quads, std::size_t count) {
+  if (count == 0) return false;
+  const std::size_t j = ChainEnd(quads, count, 0);
+  if (!EndsOffScreen(quads, 0, j)) return false;
+  const Corners c0(quads[0]), cj(quads[j]);
+  const float nx = -c0.ey, ny = c0.ex, len = std::sqrt(nx * nx + ny * ny);
+  if (!(len > 0)) return false;
+  const float bottom = ((cj.ax + cj.fx - c0.ax) * nx + (cj.ay + cj.fy - c0.ay) * ny) / len;
+  const float vlo = std::min(0.0f, bottom) + 1, vhi = std::max(0.0f, bottom) - 1;
+  const Point corners[4] = {{-1, -1}, {R.vw + 1, -1}, {-1, R.vh + 1}, {R.vw + 1, R.vh + 1}};
+  for (const Point& p : corners) {
+    const float v = ((p.x - c0.ax) * nx + (p.y - c0.ay) * ny) / len;
+    if (!(v > vlo && v < vhi)) return false;
+  }
+  for (std::size_t k = 0; k <= j; ++k)
+    if (Inside(Corners(quads[k]), R.vw / 2, R.vh / 2)) return true;
+  return false;
+}
+
+// The flat quads of a run as bands; returns the quads written.
+std::size_t FlatBands(const Instance* quads, std::size_t count, Vertex* v) {
+  std::size_t n = 0;
+  std::size_t i = 0;
+  while (i < count) {
+    // the chain i..j: each strip covered in part by the next; with its ends
+    // on the screen its strips go as they are
+    const std::size_t j = ChainEnd(quads, count, i);
+    if (j == i || !EndsOffScreen(quads, i, j)) {
+      for (; i <= j; ++i) {
+        const Corners c(quads[i]);
+        if (!MeetsScreen(c.ax, c.ay, c.ex, c.ey, c.fx, c.fy)) continue;
+        PutQuad(v + 4 * n, TopEdge(c), BottomEdge(c), quads[i]);
+        ++n;
+      }
+      continue;
+    }
+    // bands from each colour's first strip to the next colour's top edge;
+    // the last to the last strip's own bottom edge
+    std::size_t s = i;
+    for (std::size_t k = i + 1; k <= j + 1; ++k) {
+      if (k <= j && quads[k].rgba == quads[s].rgba) continue;
+      const Corners next(quads[k <= j ? k : j]);
+      PutQuad(v + 4 * n, TopEdge(Corners(quads[s])), k <= j ? TopEdge(next) : BottomEdge(next), quads[s]);
+      ++n;
+      s = k;
+    }
+    i = j + 1;
+  }
+  return n;
+}
+
+void DrawQuads(const Instance* quads, std::size_t count, bool flat) {
+  R.verts.resize(count * 4);
+  Vertex* v = R.verts.data();
+  std::size_t n = 0;
+  if (flat) {
+    n = FlatBands(quads, count, v);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      const Corners c(quads[i]);
+      // A quad off the screen would cost the rasteriser's set-up and draw nothing.
+      if (!MeetsScreen(c.ax, c.ay, c.ex, c.ey, c.fx, c.fy)) continue;
+      PutQuad(v + 4 * n, TopEdge(c), BottomEdge(c), quads[i]);
+      ++n;
+    }
+  }
+  if (n == 0) return;
   const std::size_t first = R.ringChunk * kChunk * 4;
   R.ringChunk = (R.ringChunk + 1) % kRingChunks;
   gl.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Vertex)),
@@ -399,7 +668,7 @@ void DrawQuads(const Instance* quads, std::size_t n) {
 }  // namespace
 
 void RendererFlush() {
-  if (R.pending.empty()) {
+  if (R.pending.empty() && !(R.clearPending && R.open)) {
     R.runs.clear();
     return;
   }
@@ -408,6 +677,13 @@ void RendererFlush() {
     return;
   }
   EnsureCurrent();
+  if (R.clearPending) {
+    R.clearPending = false;
+    const bool covered = !R.runs.empty() && R.runs[0].blend == kFlatOpaque &&
+                         ChainCoversScreen(R.pending.data(), R.runs.size() > 1 ? R.runs[1].first : R.pending.size());
+    if (!covered) gl.Clear(GL_COLOR_BUFFER_BIT);
+    R.unflushed = true;
+  }
   const std::size_t total = R.pending.size();
   for (std::size_t r = 0; r < R.runs.size(); ++r) {
     const Renderer::Run& run = R.runs[r];
@@ -423,7 +699,7 @@ void RendererFlush() {
     gl.Uniform2f(R.program->uProj, 2.0f / R.vw, 2.0f / R.vh);
     for (std::size_t at = run.first; at < end; at += kChunk) {
       const std::size_t n = std::min(kChunk, end - at);
-      DrawQuads(&R.pending[at], n);
+      DrawQuads(&R.pending[at], n, run.blend == kFlatOpaque);
       // A long held queue goes to the rasteriser chunk by chunk.
       if (total > kChunk) gl.Flush();
     }
@@ -554,15 +830,25 @@ float GetLineWidth() { return draw.lineWidth; }
 void Cls() {
   using gfx::R;
   if (!R.open) return;
-  // Whatever is pending would be covered by the clear anyway.
+  // Whatever is pending would be covered by the clear anyway; the clear
+  // itself goes to GL with the next quads (RendererFlush).
   gfx::RendererDiscard();
-  gfx::EnsureCurrent();
-  gfx::gl.Clear(GL_COLOR_BUFFER_BIT);
-  R.unflushed = true;
+  R.clearPending = true;
 }
 
+namespace gfx {
+namespace {
+// Run key of an untextured quad in the current state.
+int UntexturedMode() {
+  const auto alpha = reinterpret_cast<const std::uint8_t*>(&draw.rgba)[3];
+  const bool opaque = draw.blend == SOLIDBLEND || (draw.blend == ALPHABLEND && alpha == 255);
+  return opaque ? kFlatOpaque : draw.blend;
+}
+}  // namespace
+}  // namespace gfx
+
 void DrawRect(float x, float y, float width, float height) {
-  gfx::Instance* q = gfx::RendererPush(-1, draw.blend);
+  gfx::Instance* q = gfx::RendererPush(-1, gfx::UntexturedMode());
   if (!q) return;
   q->x = x;
   q->y = y;
@@ -590,7 +876,7 @@ void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) {
     return;
   }
   float width = std::max(draw.lineWidth, 1.0f);
-  gfx::Instance* q = gfx::RendererPush(-1, draw.blend);
+  gfx::Instance* q = gfx::RendererPush(-1, gfx::UntexturedMode());
   if (!q) return;
   q->x = x1 + 0.5f;
   q->y = y1 + 0.5f;

@@ -138,6 +138,37 @@ TEST_F(ListTest, LinkRemovesTheVisitedElementItself) {
   EXPECT_EQ(Walk(), "ac");
 }
 
+TEST_F(ListTest, RemovalDuringAWalkTakesTheFirstEqualElement) {
+  // The visited element held a second time, earlier in the list, or also
+  // by the caller: the earlier node goes, the visited one stays.
+  Fill(3);
+  list.AddLast(items[0]);
+  std::string visited;
+  list.Each([&](const ItemPtr& p) {
+    visited += p->tag;
+    if (visited.size() == 4) list.Remove(p);
+  });
+  EXPECT_EQ(visited, "abca");
+  EXPECT_EQ(Tags(), "bca");
+  // held by the caller too: still the visited element, the only one
+  list.Each([&](const ItemPtr& p) {
+    if (p->key == 1) list.Remove(items[1]);
+  });
+  EXPECT_EQ(Tags(), "ca");
+  EXPECT_EQ(Walk(), "ca");
+  // held by the list alone: the visited node itself goes
+  list.Clear();
+  for (const char* t : {"p", "q", "r", "s"}) list.AddLast(std::make_shared<Item>(t[0] - 'p', t));
+  list.Each([&](const ItemPtr& p) {
+    if (p->key % 2 == 0) {
+      EXPECT_TRUE(list.Remove(p));
+    }
+  });
+  EXPECT_EQ(Tags(), "qs");
+  EXPECT_EQ(Walk(), "qs");
+  EXPECT_EQ(list.Count(), 2);
+}
+
 TEST_F(ListTest, NestedWalkAndRemoval) {
   Fill(4);
   std::string seen;

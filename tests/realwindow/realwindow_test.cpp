@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -578,6 +579,115 @@ TEST_F(RealWindow, ManySpritesGoOutInAFewDrawCalls) {
   }
   Flip(0);
   EXPECT_EQ(gfx::DrawCallCount() - mid, 10);
+}
+
+// The title's stripe background (at its virtual size, over a noisy picture),
+// solid rectangles and a half-transparent panel, drawn as rectangles and
+// again as the same quads of a white image: the second way takes the
+// textured, blended path, so the two frames agree only if the untextured
+// opaque quads give the very pixels that path gives.
+TEST_F(RealWindow, OpaqueRectanglesGiveThePixelsOfTheirTexturedQuads) {
+  std::vector<std::uint8_t> noise(320 * 240 * 4);
+  unsigned seed = 4660;
+  for (std::size_t i = 0; i < noise.size(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    noise[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(seed >> 24);
+  }
+  ASSERT_TRUE(EncodePNGFile(Path("noise.png"), 320, 240, noise.data(), 1));
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  ASSERT_TRUE(EncodePNGFile(Path("white.png"), 1, 1, white, 1));
+  const int backdrop = LoadImage(Path("noise.png"), 0), blank = LoadImage(Path("white.png"), 0);
+  ASSERT_NE(backdrop, 0);
+  ASSERT_NE(blank, 0);
+
+  auto frame = [&](bool textured) {
+    auto rect = [&](float x, float y, float w, float h) {
+      if (!textured) return DrawRect(x, y, w, h);
+      SetScale(w, h);
+      DrawImage(blank, x, y);
+      SetScale(1, 1);
+    };
+    Cls();
+    SetVirtualResolution(320, 240);
+    SetRotation(0);
+    SetBlend(SOLIDBLEND);
+    SetColor(255, 255, 255);
+    SetAlpha(1);
+    DrawImage(backdrop, 0, 0);
+    SetVirtualResolution(1280, 960);
+    SetBlend(ALPHABLEND);
+    SetRotation(-45);
+    float blue = 50;
+    for (int c = 0; c <= 960; c += 10) {
+      blue += 0.5f;
+      SetColor(0, 0, static_cast<int>(blue));
+      // leave gaps and odd ones out, so some stripes show what lies below
+      if (c % 170 != 0) rect(-100, static_cast<float>(3 * c), 1280 + 1800, 30);
+    }
+    SetRotation(30);
+    SetBlend(SOLIDBLEND);
+    SetColor(200, 40, 90);
+    SetAlpha(0.3f);  // solid mode draws it whole
+    rect(300, 200, 400, 60);
+    rect(310, 260, 400, 60);
+    SetRotation(0);
+    SetBlend(ALPHABLEND);
+    SetColor(0, 0, 0);
+    SetAlpha(0.6f);
+    rect(10, 530, 320, 422);
+    SetAlpha(1);
+    for (int k = 0; k < 4; ++k) {  // overlapping strips with their ends on the screen
+      SetColor(k < 2 ? 30 : 220, 200, 30);
+      rect(static_cast<float>(700 + 12 * k), static_cast<float>(100 + 16 * k), 300, 20);
+    }
+    SetColor(250, 250, 10);
+    rect(-10, 100, 14, 20);  // only its right end on the screen
+    SetRotation(-45);
+    rect(-100, 2310, 2000, 30);  // only the bottom-right corner
+    return GrabPixmap(0, 0, 320, 240);
+  };
+  const Pixmap flat = frame(false), textured = frame(true);
+  ASSERT_EQ(flat.pixels.size(), textured.pixels.size());
+  int differ = 0;
+  for (std::size_t i = 0; i < flat.pixels.size(); i += 4)
+    if (std::memcmp(&flat.pixels[i], &textured.pixels[i], 3) != 0) ++differ;
+  EXPECT_EQ(differ, 0) << "pixels that differ";
+  EXPECT_TRUE(Near(PixelAt(flat, 0, 27), RGB{250, 250, 10}, 0));
+  EXPECT_TRUE(Near(PixelAt(flat, 319, 239), RGB{250, 250, 10}, 0));
+  EXPECT_FALSE(Near(PixelAt(flat, 300, 220), RGB{250, 250, 10}, 0));
+
+  // The stripes alone over a screen of white: from the first they cover the
+  // whole screen, from the tenth on they leave the top-left corner to the
+  // clear.
+  auto stripes = [&](bool textured, int from) {
+    SetVirtualResolution(320, 240);
+    SetRotation(0);
+    SetBlend(SOLIDBLEND);
+    SetColor(255, 255, 255);
+    DrawRect(0, 0, 320, 240);
+    GrabPixmap(0, 0, 1, 1);  // drawn, not dropped by the clear
+    SetVirtualResolution(1280, 960);
+    Cls();
+    SetBlend(ALPHABLEND);
+    SetAlpha(1);
+    SetRotation(-45);
+    for (int c = from; c <= 960; c += 10) {
+      SetColor(0, 0, 50 + c / 20);
+      if (textured) {
+        SetScale(1280 + 1800, 30);
+        DrawImage(blank, -100, static_cast<float>(3 * c));
+        SetScale(1, 1);
+      } else {
+        DrawRect(-100, static_cast<float>(3 * c), 1280 + 1800, 30);
+      }
+    }
+    return GrabPixmap(0, 0, 320, 240);
+  };
+  for (int from : {0, 100}) {
+    const Pixmap a = stripes(false, from), b = stripes(true, from);
+    EXPECT_EQ(a.pixels, b.pixels) << "stripes from " << from;
+    EXPECT_TRUE(Near(PixelAt(a, 0, 0), from == 0 ? RGB{0, 0, 51} : RGB{0, 0, 0}, 0)) << "stripes from " << from;
+  }
 }
 
 // Delay hands pending drawing to GL (so it is rasterised during the sleep);
