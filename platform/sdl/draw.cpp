@@ -34,6 +34,9 @@ namespace {
 // up, instead of rasterising the whole frame at the swap (20,000 sprites: 29
 // ms a frame against 59 ms in one call). Chunks go to successive parts of a
 // ring buffer, so no draw waits for the one before to release its vertices.
+// Four chunks hold a full round's frame (about 20,000 quads) with room to
+// spare and measured alike with eight (bench/scene_bench heavy) at half the
+// memory; two let a long frame wait on its first chunk.
 // Chunks of 1024 to 4096 measured alike on the sprite benchmark; 512 is
 // slower (more scenes). A full round of the game (bench/scene_bench heavy,
 // about 20,000 sprites a frame) costs the calling thread about 11 ms a frame
@@ -49,7 +52,7 @@ namespace {
 // shorter frame. The colour is flat (one per quad), which saves about 5 % of
 // the rasteriser's work.
 constexpr std::size_t kChunk = 16384;
-constexpr std::size_t kRingChunks = 8;
+constexpr std::size_t kRingChunks = 4;
 // While drawing is held (a frame that will not be shown), quads wait on the
 // CPU so that a clear can drop them unrasterised; past this many they go on.
 constexpr std::size_t kHoldMax = 1 << 17;
