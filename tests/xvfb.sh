@@ -178,6 +178,20 @@ exit_screen_shown() {
   [ -n "$EXITWIN" ]
 }
 
+# title_escape WINDOW PID SECONDS: Esc on the title screen in WINDOW until the
+# exit screen of the game PID shows; sets EXITWIN. The title can drop a key as
+# it starts, so Esc goes again after SECONDS, but only while the title's
+# window is there: one that reached the exit screen would end the game.
+title_escape() {
+  for _ in 1 2 3 4 5; do
+    xwininfo -id "$1" >/dev/null 2>&1 || break
+    xdotool key --delay 120 Escape
+    exit_screen_wait "$2" "$3" && return 0
+    kill -0 "$2" 2>/dev/null || return 1
+  done
+  exit_screen_wait "$2" 60
+}
+
 # Pictures of the game's window, for the scripts that play it.
 # colour_share FILE CROP COLOUR [FUZZ]: the share (0 to 1) of the pixels of
 # the crop WxH+X+Y within FUZZ (12% by default) of the colour.

@@ -112,16 +112,10 @@ play_and_quit() {
   on_title || fail "the title screen went after quitting the game"
 }
 
-# Esc on the title, a key on the 640 x 480 exit screen, exit status 0. A
-# second Esc only while the title's window is still there: one that reached
-# the exit screen would end the game.
+# Esc on the title, a key on the 640 x 480 exit screen, exit status 0.
 quit_copy() {
   xdotool windowfocus "$WIN" 2>/dev/null
-  for _ in $(seq 1 5); do
-    xwininfo -id "$WIN" >/dev/null 2>&1 || break
-    xdotool key --delay 120 Escape
-    exit_window 20 && break
-  done
+  title_escape "$WIN" "$PID" 20
   finish_exit_screen
 }
 # exit_window SECONDS: sets EXITWIN to the 640 x 480 exit screen once it shows.

@@ -147,7 +147,6 @@ resized() {
   [ -n "$win" ] && [ "$(size)" = "$chosen" ]
 }
 poll 60 resized || fail "window is $(size) after Apply, not $chosen"
-GAME_WINDOW=$win
 
 # a game, Esc, Down, Space: quit; the name entry takes Enter
 title_wait "$win" "$work/probe.png" || fail "no title screen after Apply"
@@ -159,8 +158,7 @@ wait_for 60 in_entry "$win" "$work/probe.png" || fail "no name entry after quitt
 shot naming
 xdotool key Return
 title_wait "$win" "$work/probe.png" || fail "no title screen after the name entry"
-xdotool key Escape
-exit_screen_wait "$GAME_PID" 60 || fail "no exit screen after Esc on the title"
+title_escape "$win" "$GAME_PID" 20 || fail "no exit screen after Esc on the title"
 xdotool mousemove --window "$EXITWIN" 100 100
 sleep 0.3
 xdotool key space
