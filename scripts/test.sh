@@ -8,8 +8,11 @@
 #   scripts/test.sh --plain     only the build in build/
 #   scripts/test.sh --sanitize  only the sanitizer build
 #   scripts/test.sh --fuzz      only the fuzz runs
-# Tests labelled "timing" read real frame times and are left out of both runs;
-# `ctest --test-dir build -L timing` runs them on a quiet machine.
+# The plain and sanitizer runs hold on a busy machine. Tests labelled "timing" read wall-clock
+# timing (the frame pacing's wake-ups, the engine test at every start) and are
+# left out of the plain and sanitizer runs; on a quiet machine, after a build,
+#   SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ctest --test-dir build -L timing
+# runs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-all}"

@@ -8,15 +8,26 @@
 # would reach that server instead of this one (a game running on its title
 # screen while its display showed no window at all).
 # xvfb_stop: ends it.
+# Waits here go by what the programs show or write, however slowly a busy host
+# runs them; their bounds are seconds of the clock and there for a fault only.
+#
+# poll SECONDS COMMAND...: runs COMMAND every 0.2 s until it succeeds; 1 when
+# SECONDS pass first.
+poll() {
+  _poll_until=$(($(date +%s) + $1))
+  shift
+  while :; do
+    "$@" && return 0
+    [ "$(date +%s)" -lt "$_poll_until" ] || return 1
+    sleep 0.2
+  done
+}
+
 xvfb_start() {
   _xvfb_fd=$(mktemp)
   Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -nolisten unix 3>"$_xvfb_fd" >/dev/null 2>&1 &
   XVFB_PID=$!
-  _n=0
-  while [ ! -s "$_xvfb_fd" ] && [ $_n -lt 100 ]; do
-    sleep 0.1
-    _n=$((_n + 1))
-  done
+  poll 60 test -s "$_xvfb_fd"
   _display=$(head -n 1 "$_xvfb_fd" | tr -d '[:space:]')
   rm -f "$_xvfb_fd"
   if [ -z "$_display" ]; then
@@ -153,35 +164,48 @@ realgame_title() {
   title_wait "$GAME_WINDOW" "$1" || fail "the title screen never showed: $(cat "$_game_dir/game.log")"
 }
 
-# exit_wait PID: after the key on the exit screen, waits up to 10 s for the
+# exit_wait PID: after the key on the exit screen, waits up to 60 s for the
 # game PID to end (GAME_PID is cleared when it is that one). Fails the script
 # when the game runs on or ends with a status other than 0.
 exit_wait() {
-  for _ in $(seq 1 100); do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$1" 2>/dev/null && fail "the game did not end after a key on the exit screen"
+  poll 60 gone "$1" || fail "the game did not end after a key on the exit screen"
   wait "$1"
   _status=$?
   [ "$1" = "${GAME_PID:-}" ] && GAME_PID=""
   [ "$_status" = 0 ] || fail "exit status $_status"
 }
 
-# exit_screen_wait PID TRIES: sets EXITWIN to the game's 640 x 480 exit screen
-# once it shows, looking every 0.2 s; 1 when it does not, or the game ends first.
+# gone PID: the process PID has ended.
+gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# exit_screen_wait PID SECONDS: sets EXITWIN to the game's 640 x 480 exit
+# screen once it shows; 1 when it does not within SECONDS, or the game ends first.
 exit_screen_wait() {
   EXITWIN=""
-  for _ in $(seq 1 "$2"); do
-    kill -0 "$1" 2>/dev/null || return 1
-    for id in $(xdotool search --onlyvisible --name "Vorrel Skorp" 2>/dev/null); do
-      [ "$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" = 640x480 ] &&
-        EXITWIN=$id
-    done
-    [ -n "$EXITWIN" ] && return 0
-    sleep 0.2
+  _exit_pid=$1
+  poll "$2" exit_screen_shown && [ -n "$EXITWIN" ]
+}
+exit_screen_shown() {
+  kill -0 "$_exit_pid" 2>/dev/null || return 0
+  for id in $(xdotool search --onlyvisible --name "Vorrel Skorp" 2>/dev/null); do
+    [ "$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" = 640x480 ] &&
+      EXITWIN=$id
   done
-  return 1
+  [ -n "$EXITWIN" ]
+}
+
+# title_escape WINDOW PID SECONDS: Esc on the title screen in WINDOW until the
+# exit screen of the game PID shows; sets EXITWIN. The title can drop a key as
+# it starts, so Esc goes again after SECONDS, but only while the title's
+# window is there: one that reached the exit screen would end the game.
+title_escape() {
+  for _ in 1 2 3 4 5; do
+    xwininfo -id "$1" >/dev/null 2>&1 || break
+    xdotool key --delay 120 Escape
+    exit_screen_wait "$2" "$3" && return 0
+    kill -0 "$2" 2>/dev/null || return 1
+  done
+  exit_screen_wait "$2" 60
 }
 
 # Pictures of the game's window, for the scripts that play it.
@@ -193,29 +217,73 @@ colour_share() {
 }
 above() { awk -v s="$1" -v t="$2" 'BEGIN { exit !(s > t) }'; }
 
-# title_wait WINDOW FILE: waits up to 90 s for the title screen (the only one
+# grab_window WINDOW FILE: a picture of the window into FILE; sets WIN_W and WIN_H.
+grab_window() {
+  import -window "$1" "$2" 2>/dev/null || return 1
+  _size=$(identify -format '%w %h' "$2") || return 1
+  WIN_W=${_size% *}
+  WIN_H=${_size#* }
+}
+
+# title_wait WINDOW FILE: waits up to 120 s for the title screen (the only one
 # with the pink start prompt at the centre), grabbing into FILE; sets WIN_W
 # and WIN_H. Returns 1 when the game ended or the title never showed.
 title_wait() {
-  for _ in $(seq 1 180); do
-    kill -0 "$GAME_PID" 2>/dev/null || return 1
-    if import -window "$1" "$2" 2>/dev/null; then
-      _size=$(identify -format '%w %h' "$2")
-      WIN_W=${_size% *}
-      WIN_H=${_size#* }
-      above "$(colour_share "$2" "$((WIN_W / 2))x$((WIN_H / 6))+$((WIN_W / 4))+$((WIN_H * 5 / 12))" \
-        'rgb(255,150,150)')" 0.002 && return 0
-    fi
-    sleep 0.5
+  poll 120 title_or_gone "$1" "$2" && kill -0 "$GAME_PID" 2>/dev/null
+}
+title_or_gone() {
+  gone "$GAME_PID" && return 0
+  grab_window "$1" "$2" &&
+    above "$(colour_share "$2" "$((WIN_W / 2))x$((WIN_H / 6))+$((WIN_W / 4))+$((WIN_H * 5 / 12))" \
+      'rgb(255,150,150)')" 0.002
+}
+
+# share_of WINDOW FILE W H X Y COLOUR [FUZZ]: grabs the window into FILE and
+# gives colour_share of the crop W x H at X, Y, all in 60ths of the window.
+share_of() {
+  grab_window "$1" "$2" || { echo 0; return; }
+  colour_share "$2" "$(($3 * WIN_W / 60))x$(($4 * WIN_H / 60))+$(($5 * WIN_W / 60))+$(($6 * WIN_H / 60))" "$7" "${8:-12%}"
+}
+# The game's heads-up line: white text at the top centre, never on the title.
+in_game() { above "$(share_of "$1" "$2" 20 2 20 0 'rgb(255,255,255)')" 0.01; }
+# The name entry: dark purple stripes from the top left corner.
+in_entry() { above "$(share_of "$1" "$2" 3 3 0 0 'rgb(49,0,50)' 10%)" 0.5; }
+
+# hold_key KEY: holds KEY a while; menus read keys as held over frames.
+hold_key() {
+  xdotool keydown "$1"
+  sleep 0.3
+  xdotool keyup "$1"
+}
+# pause_item WINDOW FILE N: item N (0 "Continue", 1 "Quit") of the pause menu
+# is highlighted: yellow text in its row, at virtual (150, 420 + 58 N) of a
+# 4:3 window. White counts as any colour in colour_share, so this reads the
+# channels.
+pause_item() {
+  grab_window "$1" "$2" || return 1
+  above "$(convert "$2" -crop "$((150 * WIN_W / 1280))x$((45 * WIN_H / 960))+$((150 * WIN_W / 1280))+$(((420 + 58 * $3) * WIN_H / 960))" \
+    +repage -fx '(r>0.8&&g>0.8&&b<0.3)?1:0' -format '%[fx:mean]' info: 2>/dev/null || echo 0)" 0.03
+}
+# pause_quit WINDOW FILE: Esc pauses the game (again when no menu shows for
+# a while), Down goes to "Quit" and Space takes it, each key once the menu
+# shows what the one before did. 1 when the menu does not.
+pause_quit() {
+  for _ in 1 2 3; do
+    hold_key Escape
+    poll 20 pause_item "$1" "$2" 0 && break
   done
-  return 1
+  pause_item "$1" "$2" 0 || return 1
+  hold_key Down
+  poll 60 pause_item "$1" "$2" 1 || return 1
+  hold_key space
 }
 
 # start_click WINDOW FILE: clicks the start prompt of a 4:3 title screen of
 # WIN_W x WIN_H until the game's heads-up line (white text at the top centre)
-# shows in FILE; the pointer is left at virtual (900, 700). 1 when it never did.
+# shows in FILE, giving each click 10 s; the pointer is left at virtual
+# (900, 700). 1 when it never did.
 start_click() {
-  for _ in $(seq 1 15); do
+  for _ in $(seq 1 10); do
     xdotool mousemove --window "$1" $((640 * WIN_W / 1280)) $((480 * WIN_H / 960))
     sleep 0.3
     xdotool mousedown 1
@@ -223,11 +291,8 @@ start_click() {
     xdotool mouseup 1
     # off the cancel square while the holes appear
     xdotool mousemove --window "$1" $((900 * WIN_W / 1280)) $((700 * WIN_H / 960))
-    sleep 1
-    import -window "$1" "$2" 2>/dev/null || continue
     # the prompt's colour is no test: red holes can lie where it stood
-    above "$(colour_share "$2" "$((WIN_W / 3))x$((WIN_H / 30))+$((WIN_W / 3))+0" 'rgb(255,255,255)')" 0.01 &&
-      return 0
+    poll 10 in_game "$1" "$2" && return 0
   done
   return 1
 }

@@ -62,17 +62,14 @@ while read -r screen size depth; do
     [ "$wx,$wy" = "0,0" ] || fail "$size on $screen: full screen window at $wx,$wy"
   fi
   # The title slides in, and the fallback's comment line lies over the lower
-  # left corner for its 180 frames: the picture gets a few seconds to settle.
+  # left corner for its 180 frames, however long a busy host takes for them.
   wrong="no picture from the X server"
-  for _ in $(seq 1 12); do
-    sleep 1
-    import -window "$GAME_WINDOW" "$WORK/window.png" || continue
-    if ! wrong=$(picture_wrong "$WORK/window.png" "$ww" "$wh"); then
-      wrong=""
-      break
-    fi
-  done
-  [ -z "$wrong" ] || fail "$size on $screen: $wrong"
+  whole() {
+    import -window "$GAME_WINDOW" "$WORK/window.png" || return 1
+    wrong=$(picture_wrong "$WORK/window.png" "$ww" "$wh") && return 1
+    wrong=""
+  }
+  poll 120 whole || fail "$size on $screen: $wrong"
   echo "$size on $screen: ${line}, window ${ww}x${wh} at $wx,$wy, whole title screen shown"
   game_stop
   xvfb_stop

@@ -89,99 +89,49 @@ use() {  # use NAME: later xdotool calls talk to that copy
   export DISPLAY
 }
 
-# share of the pixels of a crop (w h x y of the window in 1/60ths) near a colour
-share() {
-  import -window "$WIN" "$work/probe.png" 2>/dev/null || { echo 0; return; }
-  local w h
-  read -r w h < <(identify -format '%w %h' "$work/probe.png")
-  colour_share "$work/probe.png" "$(($1 * w / 60))x$(($2 * h / 60))+$(($3 * w / 60))+$(($4 * h / 60))" "$5" "${6:-12%}"
-}
-# The game's heads-up line: white text at the top centre, never on the title.
-in_game() { above "$(share 20 2 20 0 'rgb(255,255,255)')" 0.01; }
-# The name entry: dark purple stripes from the top left corner.
-in_entry() { above "$(share 3 3 0 0 'rgb(49,0,50)' 10%)" 0.5; }
+probe="$work/probe.png"
 # The title's pink start prompt at the centre (red holes can lie there too).
-on_title() { ! in_game && ! in_entry && above "$(share 30 10 15 25 'rgb(255,150,150)')" 0.002; }
+on_title() {
+  ! in_game "$WIN" "$probe" && ! in_entry "$WIN" "$probe" &&
+    above "$(share_of "$WIN" "$probe" 30 10 15 25 'rgb(255,150,150)')" 0.002
+}
+title_or_ended() { gone "$PID" || on_title; }
 
 wait_title() {
-  for _ in $(seq 1 180); do
-    kill -0 "$PID" 2>/dev/null || fail "the game ended before the title screen: $(cat "$work"/game-*.log)"
-    if on_title; then sleep 1.5; return 0; fi
-    sleep 0.5
-  done
-  fail "the title screen never showed"
-}
-
-# Virtual 1280 x 960 (4:3) onto the window.
-vpoint() {
-  local ww wh
-  read -r ww wh < <(xwininfo -id "$WIN" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-  echo "$(($1 * ww / 1280)) $(($2 * wh / 960))"
-}
-click() {
-  # shellcheck disable=SC2046
-  xdotool mousemove --window "$WIN" $(vpoint "$1" "$2")
-  sleep 0.3
-  xdotool mousedown 1
-  sleep 0.2
-  xdotool mouseup 1
-}
-
-hold() {
-  xdotool keydown "$1"
-  sleep 0.4
-  xdotool keyup "$1"
-  sleep 0.4
+  poll 120 title_or_ended || fail "the title screen never showed"
+  gone "$PID" && fail "the game ended before the title screen: $(cat "$work"/game-*.log)"
+  return 0
 }
 
 # One game from the title: the prompt starts it, Esc pauses it, "Quit" ends
 # it (a game ended so is recorded); the name entry takes the name as it stands.
 play_and_quit() {
   xdotool windowfocus "$WIN" 2>/dev/null
-  local started=0
-  for _ in $(seq 1 15); do
-    click 640 480
-    xdotool mousemove --window "$WIN" $(vpoint 900 700)
-    sleep 1.5
-    in_game && { started=1; break; }
-  done
-  [ "$started" = 1 ] || fail "the game did not start"
-  sleep 2
-  xdotool key --delay 120 Escape
-  sleep 1.5
-  # the pause menu: Down to "Quit", Space picks it (keys are read as held)
-  hold Down
-  hold space
-  for i in $(seq 1 40); do
-    sleep 1
-    [ "${KEEP_REALGAME:-0}" = 1 ] && import -window "$WIN" "$work/after-quit-$i.png" 2>/dev/null
-    if in_entry; then
-      xdotool key --delay 120 Return
-    elif on_title; then
-      sleep 2  # the title may flush keys as it starts
-      on_title && return 0
-    fi
-  done
-  fail "no title screen after quitting the game"
+  grab_window "$WIN" "$probe"
+  start_click "$WIN" "$probe" || fail "the game did not start"
+  pause_quit "$WIN" "$probe" || fail "no pause menu with \"Quit\" chosen"
+  # the game-over banner, then the name entry
+  poll 60 in_entry "$WIN" "$probe" || fail "no name entry after quitting the game"
+  xdotool key --delay 120 Return
+  poll 60 on_title || fail "no title screen after quitting the game"
+  sleep 2  # the title may flush keys as it starts
+  on_title || fail "the title screen went after quitting the game"
 }
 
 # Esc on the title, a key on the 640 x 480 exit screen, exit status 0.
 quit_copy() {
   xdotool windowfocus "$WIN" 2>/dev/null
-  for _ in $(seq 1 5); do
-    xdotool key --delay 120 Escape
-    exit_window 20 && break
-  done
+  title_escape "$WIN" "$PID" 20
   finish_exit_screen
 }
-# exit_window TRIES: sets EXITWIN to the 640 x 480 exit screen once it shows.
+# exit_window SECONDS: sets EXITWIN to the 640 x 480 exit screen once it shows.
 exit_window() {
   exit_screen_wait "$PID" "$1" && return 0
   kill -0 "$PID" 2>/dev/null || fail "the game ended without its exit screen: $(cat "$work"/game-*.log)"
   return 1
 }
 finish_exit_screen() {
-  exit_window 100 || fail "no exit screen"
+  exit_window 60 || fail "no exit screen"
   sleep 0.5
   xdotool mousemove --window "$EXITWIN" 100 100
   xdotool windowfocus "$EXITWIN" 2>/dev/null

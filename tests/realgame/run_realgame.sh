@@ -13,20 +13,16 @@ window=$GAME_WINDOW
 xdotool mousemove 0 0
 
 realgame_title "$work/probe.png"
-sleep 1  # let the slide-in settle
 
 read -r win_w win_h < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
 
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 xdotool key --delay 120 F11
-shot=""
-for _ in $(seq 1 100); do
-  shot=$(ls "$work"/Files/*.png 2>/dev/null | head -n 1)
-  [ -n "$shot" ] && break
-  sleep 0.1
-done
+# logged once the file is written
+saved() { grep -q 'Saved Screenshot' "$work/Files/Debug.txt" 2>/dev/null; }
+poll 60 saved || fail "F11 saved no screenshot"
+shot=$(ls "$work"/Files/*.png 2>/dev/null | head -n 1)
 [ -n "$shot" ] || fail "F11 wrote no screenshot in Files/"
-sleep 1  # the encoder may still be writing
 read -r shot_w shot_h < <(identify -format '%w %h' "$shot")
 [ "$shot_w" = "$win_w" ] && [ "$shot_h" = "$win_h" ] ||
   fail "screenshot is ${shot_w}x${shot_h}, window is ${win_w}x${win_h}"
@@ -40,9 +36,9 @@ esac
 # Esc quits the title screen; the exit screen opens its own window and waits
 # for a new key.
 xdotool key --delay 120 Escape
+exit_screen_wait "$GAME_PID" 60 || fail "no 640x480 exit screen window"
 sleep 2
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended without waiting on the exit screen"
-exit_screen_wait "$GAME_PID" 25 || fail "no 640x480 exit screen window"
 xdotool windowfocus --sync "$EXITWIN" 2>/dev/null || xdotool windowfocus "$EXITWIN"
 xdotool key --delay 120 space
 

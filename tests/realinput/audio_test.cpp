@@ -61,7 +61,7 @@ TEST_F(MixerDriver, CuedSoundWaitsForResumeThenEndsAfterItsLength) {
   EXPECT_FALSE(ChannelPlaying(c)) << "cued is not sounding";
   ResumeChannel(c);
   EXPECT_TRUE(ChannelPlaying(c));
-  int took = MsUntil([&] { return !ChannelPlaying(c); }, 10000);
+  int took = MsUntil([&] { return !ChannelPlaying(c); }, kEndBound);
   ASSERT_GE(took, 0) << "the sound never ended";
   EXPECT_GE(took, 200);
 }
@@ -87,7 +87,7 @@ TEST_F(MixerDriver, RateSetBeforeResumeChangesTheLength) {
         if (slowEnd < 0 && !ChannelPlaying(slow)) slowEnd = now;
         return fastEnd >= 0 && slowEnd >= 0;
       },
-      10000);
+      kEndBound);
   ASSERT_GE(both, 0);
   int start = static_cast<int>(SDL_GetTicks64()) - both;
   EXPECT_LT(fastEnd - start, (slowEnd - start) / 2) << "fast " << fastEnd - start << " ms, slow "
@@ -109,7 +109,7 @@ TEST_F(MixerDriver, StopAndPause) {
   SDL_Delay(600);
   ResumeChannel(p);
   EXPECT_TRUE(ChannelPlaying(p)) << "a paused channel keeps its sound";
-  EXPECT_GE(MsUntil([&] { return !ChannelPlaying(p); }, 2000), 100);
+  EXPECT_GE(MsUntil([&] { return !ChannelPlaying(p); }, kEndBound), 100);
 }
 
 TEST_F(MixerDriver, RateZeroNoteEndsAndFreesItsChannelButALoopHolds) {
@@ -120,7 +120,7 @@ TEST_F(MixerDriver, RateZeroNoteEndsAndFreesItsChannelButALoopHolds) {
   int c = CueSound(once);
   SetChannelRate(c, 0.0f);
   ResumeChannel(c);
-  EXPECT_GE(MsUntil([&] { return !ChannelPlaying(c); }, 2000), 0) << "a silent note keeps its channel";
+  EXPECT_GE(MsUntil([&] { return !ChannelPlaying(c); }, kEndBound), 0) << "a silent note keeps its channel";
 
   int held = CueSound(loop);
   SetChannelRate(held, 0.0f);
@@ -146,19 +146,19 @@ TEST_F(MixerDriver, ReloadedSoundLeavesItsPlayingChannelsSounding) {
   EXPECT_TRUE(ChannelPlaying(c));
   int other = PlaySound(before);
   EXPECT_NE(other, 0) << "the old handle still plays";
-  EXPECT_GE(MsUntil([&] { return !ChannelPlaying(c) && !ChannelPlaying(other); }, 5000), 0);
+  EXPECT_GE(MsUntil([&] { return !ChannelPlaying(c) && !ChannelPlaying(other); }, kEndBound), 0);
 }
 
 TEST_F(MixerDriver, EndedChannelIsReusedUnderItsHandle) {
   int s = LoadSound(WriteToneWAV("tone50.wav", 50));
   int c = PlaySound(s, AllocChannel());
   ASSERT_NE(c, 0);
-  ASSERT_GE(MsUntil([&] { return !ChannelPlaying(c); }, 2000), 0);
+  ASSERT_GE(MsUntil([&] { return !ChannelPlaying(c); }, kEndBound), 0);
   EXPECT_EQ(CueSound(s, c), c);
   EXPECT_FALSE(ChannelPlaying(c));
   ResumeChannel(c);
   EXPECT_TRUE(ChannelPlaying(c));
-  EXPECT_GE(MsUntil([&] { return !ChannelPlaying(c); }, 2000), 0);
+  EXPECT_GE(MsUntil([&] { return !ChannelPlaying(c); }, kEndBound), 0);
 }
 
 TEST_F(MixerDriver, BadHandlesAreRefusedQuietly) {

@@ -75,10 +75,14 @@ TEST_F(RealInput, KeysArriveAsVirtualKeyNumbers) {
 TEST_F(RealInput, HeldKeyCountsOnceThoughXRepeatsIt) {
   ASSERT_TRUE(Xdo("keydown x"));
   EXPECT_TRUE(WaitFor([] { return KeyDown(88); }));
-  // Longer than X's repeat delay: repeats arrive, but they are no presses.
-  int hits = HitsWithin(88, 1200);
-  int typed = 0;
-  while (int c = GetChar()) typed += c == 'x';
+  // Held until X has repeated it twice: repeats arrive, but they are no presses.
+  int hits = 0, typed = 0;
+  WaitFor([&] {
+    hits += KeyHit(88);
+    while (int c = GetChar()) typed += c == 'x';
+    return typed > 2;
+  });
+  hits += HitsWithin(88, 100);
   EXPECT_TRUE(KeyDown(88));
   ASSERT_TRUE(Xdo("keyup x"));
   EXPECT_TRUE(WaitFor([] { return !KeyDown(88); }));

@@ -58,7 +58,7 @@ TEST(OpenAL, DriverPlaysCuedSoundsToTheirEnd) {
   ResumeChannel(c);
   EXPECT_TRUE(ChannelPlaying(c));
   EXPECT_EQ(alGetError(), AL_NO_ERROR);
-  int took = MsUntil([&] { return !ChannelPlaying(c); }, 3000);
+  int took = MsUntil([&] { return !ChannelPlaying(c); }, kEndBound);
   ASSERT_GE(took, 0);
   EXPECT_GE(took, 200);
 

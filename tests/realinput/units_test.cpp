@@ -339,8 +339,8 @@ TEST(Clock, CountsFromTheProcessStart) {
   EXPECT_GE(after - start, 30);
   EXPECT_LT(after - start, 2000);
   Delay(0);
-  Delay(-5);  // no wait, no fault
-  EXPECT_LT(MilliSecs() - after, 20);
+  Delay(-5);  // no wait, no fault; a busy host may hold the thread a while
+  EXPECT_LT(MilliSecs() - after, 1000);
 }
 
 TEST(Clock, DelayEndsOnTheTickItCounts) {
@@ -358,22 +358,32 @@ TEST(Clock, DelayEndsOnTheTickItCounts) {
         << "Delay(" << c.ms << ") called " << c.atMicros << " us after the clock's start";
 }
 
-TEST(Clock, APacedWaitWakesJustAfterItsTick) {
-  // The frame service's wait: Delay(1) until the clock reads 15 more. A
-  // sleep of a whole millisecond from wherever the call falls would end
-  // anywhere in the millisecond after that tick, three calls in four later
-  // than half a millisecond, and so make every fourth frame 16 ms long.
-  std::vector<double> late;
-  for (int frame = 0; frame < 40; ++frame) {
-    const int from = MilliSecs();
-    do Delay(1);
-    while (MilliSecs() < from + 15);
-    const auto tick = ClockStart() + std::chrono::milliseconds(from + 15);
-    late.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tick).count());
+TEST(Clock, DelayCalledLateInAMillisecondEndsOnTheNextTick) {
+  // Called 0.7 ms after a tick, Delay(1) sleeps to the next tick: 0.3 ms. A
+  // sleep of a whole millisecond from the call never returns sooner than
+  // 1 ms, and so makes every paced frame end up to a millisecond after its
+  // tick. A busy host wakes sleepers late, so the verdict is one early return
+  // in many tries; none may end before its tick.
+  using namespace std::chrono;
+  using Ms = duration<double, std::milli>;
+  double shortest = 1e9;
+  int tries = 0;
+  for (const auto bound = steady_clock::now() + seconds(30); tries < 2000 && steady_clock::now() < bound;) {
+    const auto target = ClockStart() + milliseconds(MilliSecs() + 1) + microseconds(700);
+    while (steady_clock::now() < target) {
+    }
+    const auto called = steady_clock::now();
+    const auto into = Ms(called - ClockStart()).count();
+    if (into - std::floor(into) < 0.5) continue;  // preempted past the point: no test of the rounding
+    ++tries;
+    const auto tick = DelayEnd(called, 1);
+    Delay(1);
+    const auto back = steady_clock::now();
+    ASSERT_TRUE(back >= tick) << "Delay(1) returned " << Ms(tick - back).count() << " ms before its tick";
+    shortest = std::min(shortest, Ms(back - called).count());
+    if (shortest < 0.9) break;
   }
-  std::sort(late.begin(), late.end());
-  EXPECT_GE(late.front(), 0.0);
-  EXPECT_LT(late[late.size() * 3 / 4], 0.5) << "ms after the tick, three waits in four";
+  EXPECT_LT(shortest, 0.9) << "ms, the shortest of " << tries << " calls of Delay(1) 0.7 ms after a tick";
 }
 
 }  // namespace

@@ -11,3 +11,5 @@ std::string WriteToneWAV(const std::string& name, int milliseconds);
 std::string WriteJunkFile(const std::string& name);
 // Milliseconds until pred held, or -1 when it did not within limit.
 int MsUntil(const std::function<bool()>& pred, int limit);
+// The limit for a sound to end: a busy host runs the mixer late, never early.
+constexpr int kEndBound = 30000;

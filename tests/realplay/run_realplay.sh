@@ -16,7 +16,6 @@ window=$GAME_WINDOW
 grab() { import -window "$window" "$1" 2>/dev/null; }
 
 realgame_title "$work/probe.png"
-sleep 1.5  # the prompt slides in
 ww=$WIN_W wh=$WIN_H
 # virtual 1280 x 960 (4:3) onto the window
 vx() { echo $(( $1 * ww / 1280 )); }
@@ -48,19 +47,22 @@ shots=(
   'rgb(180,80,255) 1240  920 500 380'
 )
 # the four shooter colours away from the corners: each shot's ball and trail,
-# seen just after the shot, before the ball can burst the last hole of its
-# colour or leave. On a loaded machine a drag can fall between two frames and
-# fire nothing, so a colour that is missing gets its shot again, a few times.
+# seen after the shot, before the ball can burst the last hole of its colour
+# or leave; a busy host draws it late, and slowly. On a loaded machine a drag
+# can fall between two frames and fire nothing, so a colour that is missing
+# gets its shot again, a few times.
 field="$((ww * 8 / 10))x$((wh * 8 / 10))+$((ww / 10))+$((wh / 10))"
+on_field() {
+  grab "$work/play.png" || fail "no picture of the game"
+  v=$(colour_share "$work/play.png" "$field" "$1")
+  above "$v" 0.0005
+}
 for s in "${shots[@]}"; do
   read -r c x1 y1 x2 y2 <<<"$s"
   seen=0
   for _ in 1 2 3 4; do
     shoot "$x1" "$y1" "$x2" "$y2"
-    sleep 0.3
-    grab "$work/play.png" || fail "no picture of the game"
-    v=$(colour_share "$work/play.png" "$field" "$c")
-    if above "$v" 0.0005; then seen=1; break; fi
+    if poll 3 on_field "$c"; then seen=1; break; fi
   done
   [ "$seen" = 1 ] || { [ -n "$keep" ] && cp "$work/play.png" "$keep"; fail "colour $c hardly on the field (share $v)"; }
 done

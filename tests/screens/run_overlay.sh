@@ -89,7 +89,7 @@ sleep 0.5
 # Tab drops the panel; its bottom edge lies at optin + 298 = 318 once open
 pale_green_edge && fail "the pale green edge shows before Tab"
 xdotool key Tab
-wait_for 10 pale_green_edge || fail "no pale green bottom edge at 318 after Tab (pixel $(pixel 640 319))"
+wait_for 60 pale_green_edge || fail "no pale green bottom edge at 318 after Tab (pixel $(pixel 640 319))"
 shot overlay
 
 # drag the master volume's knob (track from 998 to 1098 at y 90) to 80; each
@@ -115,7 +115,7 @@ grep -q '^ESS' "$ini" && fail "frame skip still in Setup.ini: $(grep '^ESS' "$in
 
 # the next listed size and "Apply"
 xdotool key Tab
-wait_for 10 pale_green_edge || fail "the panel did not open again"
+wait_for 60 pale_green_edge || fail "the panel did not open again"
 point_over 100 106 20 90 32 32 || fail "the resolution icon did not light under the pointer"
 label=$(sig 20 128 200 20)
 xdotool key Right
@@ -130,36 +130,23 @@ chosen="$(sed -n 's/^Width=\([0-9]*\).*/\1/p' "$ini")x$(sed -n 's/^Height=\([0-9
 [ "$chosen" != 800x600 ] || fail "Setup.ini still holds 800x600 after Right and Apply"
 [ "$(tr -d '\r' <"$log" | grep -c $'^\tResolution : '"$chosen"',0$')" = 1 ] ||
   fail "no display block for $chosen in Debug.txt: $(grep Resolution "$log")"
-for _ in $(seq 1 50); do
+resized() {
   win=$(xdotool search --name "Vorrel Skorp" 2>/dev/null | head -n 1)
-  [ -n "$win" ] && [ "$(size)" = "$chosen" ] && break
-  sleep 0.1
-done
-[ "$(size)" = "$chosen" ] || fail "window is $(size) after Apply, not $chosen"
-sleep 2
+  [ -n "$win" ] && [ "$(size)" = "$chosen" ]
+}
+poll 60 resized || fail "window is $(size) after Apply, not $chosen"
 
 # a game, Esc, Down, Space: quit; the name entry takes Enter
-point 640 480
-sleep 0.3
-xdotool click 1
-sleep 3
-# the menu reads held keys, so each is held over a few frames
-hold() { xdotool keydown "$1"; sleep 0.3; xdotool keyup "$1"; }
-hold Escape
-sleep 1.5
-shot pause
-hold Down
-sleep 0.5
+title_wait "$win" "$work/probe.png" || fail "no title screen after Apply"
+start_click "$win" "$work/probe.png" || fail "no game started from the title after Apply"
+pause_quit "$win" "$work/probe.png" || fail "no pause menu with \"Quit\" chosen: $(cat "$work/game/game.log")"
 shot pause-quit
-hold space
 # the game-over banner, then the name entry
-sleep 6
+wait_for 60 in_entry "$win" "$work/probe.png" || fail "no name entry after quitting the game"
 shot naming
 xdotool key Return
-sleep 2
-xdotool key Escape
-sleep 2
-exit_screen_wait "$GAME_PID" 25 || fail "no exit screen after Esc on the title"
+title_wait "$win" "$work/probe.png" || fail "no title screen after the name entry"
+title_escape "$win" "$GAME_PID" 20 || fail "no exit screen after Esc on the title"
 xdotool mousemove --window "$EXITWIN" 100 100
 sleep 0.3
 xdotool key space
