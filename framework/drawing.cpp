@@ -61,18 +61,13 @@ int ResetDraw() {
   SetScale(1, 1);
   SetColor(255, 255, 255);
   SetAlpha(1);
-  Blend(1);
+  Blend(ALPHABLEND);
   return 0;
 }
 
 int Blend(int mode) {
-  switch (mode) {
-    case 0: SetBlend(SOLIDBLEND); break;
-    case 1: SetBlend(ALPHABLEND); break;
-    case 2: SetBlend(SHADEBLEND); break;
-    case 3: SetBlend(LIGHTBLEND); break;
-    default: break;
-  }
+  // masking is the platform's own, never the game's
+  if (mode >= SOLIDBLEND && mode <= LIGHTBLEND) SetBlend(mode);
   return 0;
 }
 
@@ -113,7 +108,7 @@ int GlowImg(int img, int x, int y, int frame, int glow, float gscale, float galp
   if (TakeBudget(BUDGET_SPRITES)) DrawImage(img, cx, cy, frame);
   SetScale(sx * gscale, sy * gscale);
   SetAlpha(a * galpha);
-  Blend(3);
+  Blend(LIGHTBLEND);
   if (TakeBudget(BUDGET_GLOW)) DrawImage(glow != 0 ? glow : img, cx, cy, frame);
   SetScale(sx, sy);
   SetAlpha(a);

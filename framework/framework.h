@@ -51,7 +51,8 @@ int SetSize(float sx, float sy = SizeOmitted);
 int SetRot(float degrees);
 // Rotation 0, scale 1 x 1, white, alpha 1, alpha blending; the font stays.
 int ResetDraw();
-// 0 solid, 1 alpha, 2 multiply, 3 additive; other codes change nothing.
+// SOLIDBLEND, ALPHABLEND, SHADEBLEND or LIGHTBLEND (platform/draw.h: 0 to 3);
+// other codes change nothing.
 int Blend(int mode);
 // Colour clamped to 0..255 and truncated; alpha clamped to 0..1 when given.
 int SetCol(float r, float g, float b, float a = AlphaOmitted);

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-enum {
-  MASKBLEND = 1,   // no blending; pixels with alpha < 0.5 are dropped
-  SOLIDBLEND = 2,  // source replaces the screen
-  ALPHABLEND = 3,  // src*a + dst*(1-a)
-  LIGHTBLEND = 4,  // additive: src*a + dst
-  SHADEBLEND = 5   // multiply: dst*src
+// One numbering with the framework's Blend, which takes the first four.
+enum BlendMode {
+  SOLIDBLEND = 0,  // source replaces the screen
+  ALPHABLEND = 1,  // src*a + dst*(1-a)
+  SHADEBLEND = 2,  // multiply: dst*src
+  LIGHTBLEND = 3,  // additive: src*a + dst
+  MASKBLEND = 4,   // no blending; pixels with alpha < 0.5 are dropped
 };
 
 void SetColor(int red, int green, int blue);  // each clamped to 0..255

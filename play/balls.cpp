@@ -3,6 +3,7 @@
 
 #include "framework/framework.h"
 #include "framework/tables.h"
+#include "platform/draw.h"
 #include "platform/text.h"
 #include "play/game.h"
 
@@ -21,7 +22,7 @@ void LeaveParticle(const ll& bl, float alphaBefore) {
 }  // namespace
 
 void BallsPass() {
-  Blend(1);
+  Blend(ALPHABLEND);
   balls.Each([](const std::shared_ptr<ll>& bl) {
     bl->x = bl->x + bl->gx;
     bl->y = bl->y + bl->gy;
@@ -29,7 +30,7 @@ void BallsPass() {
     if (bl->t == 1 && bl->x > -40 && bl->y > -40 && bl->x < VScrw + 40.0f && bl->y < VScrh + 40.0f)
       LeaveParticle(*bl, bl->alp);
     bl->alp = bl->alp - 0.003f;
-    Blend(1);
+    Blend(ALPHABLEND);
     col(bl->c, bl->alp);
     drawimg(ball2, static_cast<int>(bl->x - 4.0), static_cast<int>(bl->y - 4.0), 0, BUDGET_SPRITES);
     col(bl->c, bl->alp);
@@ -39,7 +40,7 @@ void BallsPass() {
 }
 
 void TrailsPass() {
-  Blend(3);
+  Blend(LIGHTBLEND);
   tails.Each([](const std::shared_ptr<il>& p) {
     col(p->c, p->alp);
     p->alp = p->alp - 0.0025f;

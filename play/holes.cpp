@@ -5,6 +5,7 @@
 
 #include "framework/framework.h"
 #include "framework/tables.h"
+#include "platform/draw.h"
 #include "platform/random.h"
 #include "platform/text.h"
 #include "play/game.h"
@@ -131,7 +132,7 @@ void HoleTurn(GameState& gs, const std::shared_ptr<le>& hp) {
   col(h.c, 1);
   const float s = HoleScale(h);
   SetSize(s);
-  Blend(1);
+  Blend(ALPHABLEND);
   if (s > 0.05f) {
     if (h.t == 1)
       drawimg(hole, static_cast<int>(h.x - 64.0 * s), static_cast<int>(h.y - 64.0 * s), 0, BUDGET_SPRITES);
@@ -158,7 +159,7 @@ void GlowPass() {
     col(h->c, 1);
     const float s = HoleScale(*h);
     SetSize(s);
-    Blend(3);
+    Blend(LIGHTBLEND);
     if (h->t == 1 && s > 0.05f)
       drawimg(holeglow, static_cast<int>(h->x - 64.0 * s), static_cast<int>(h->y - 64.0 * s), 0, BUDGET_SPRITES);
   });

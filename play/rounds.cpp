@@ -5,6 +5,7 @@
 #include "framework/framework.h"
 #include "framework/tables.h"
 #include "platform/display.h"
+#include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/text.h"
 #include "play/game.h"
@@ -23,7 +24,7 @@ int RoundRefill(int par, int used) {
 }
 
 void RoundStep(GameState& gs) {
-  Blend(1);
+  Blend(ALPHABLEND);
   gs.par = RoundPar(gs.round);
   gs.refill = RoundRefill(gs.par, gs.roundshots - gs.shots);
   if (CountList(holes) == 0 && CountList(tails) == 0) {

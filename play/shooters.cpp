@@ -34,7 +34,7 @@ void MakeShooters() {
 
 void TitlePass(GameState& gs) {
   ResetDraw();
-  Blend(1);
+  Blend(ALPHABLEND);
   const int cx = VScrw / 2, cy = VScrh / 2;
   if (CountList(balls) == 0 && CountList(tails) == 0 && gs.ready == 0) {
     SetCol(100, 255, 100, 0.5f);

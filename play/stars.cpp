@@ -3,6 +3,7 @@
 
 #include "framework/framework.h"
 #include "framework/tables.h"
+#include "platform/draw.h"
 #include "platform/random.h"
 #include "play/game.h"
 
@@ -25,7 +26,7 @@ void MakeStars() {
 void StarPass() {
   CLS3d(1);
   ResetDraw();
-  Blend(3);
+  Blend(LIGHTBLEND);
   stars.Each([](const std::shared_ptr<ar>& s) {
     s->x = s->x - s->s / 8.0f;
     s->r = s->r + s->rg;

@@ -31,10 +31,10 @@ void Green() { SetCol(80, 255, 80, 1); }
 void Backdrop() {
   SetImageFont(Font[2]);
   ResetDraw();
-  Blend(2);
+  Blend(SHADEBLEND);
   SetCol(40, 40, 40, 0.8f);
   DrawRect(0, 0, static_cast<float>(VScrw), static_cast<float>(optin + 300));
-  Blend(1);
+  Blend(ALPHABLEND);
   SetCol(80, 80, 80, 0.4f);
   DrawRect(0, 0, static_cast<float>(VScrw), static_cast<float>(optin + 298));
   SetCol(180, 255, 180, 1);

@@ -71,7 +71,7 @@ struct Menu {
   void Frame(const Snapshot& backdrop) {
     CLS3d(1);
     ResetDraw();
-    Blend(1);
+    Blend(ALPHABLEND);
     zoom += 0.4f;
     const float sx = static_cast<float>(1.5 + 0.5 * Sin(zoom));
     const float sy = static_cast<float>(1.5 + 0.5 * Sin(1.3 * zoom));

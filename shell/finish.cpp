@@ -32,7 +32,7 @@ void DrawExitPage() {
   SetAlpha(1);
   DrawRect(0, 0, 640, 480);
 
-  Blend(1);
+  Blend(ALPHABLEND);
   SetCol(255, 255, 255, 1);
   AutoMidHandle(false);
   ReplaceImage(logo, LoadImage(CommonDir + "logo.png", 3));

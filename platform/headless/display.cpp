@@ -191,7 +191,7 @@ void SetAlpha(float alpha) {
 }
 float GetAlpha() { return disp.draw.alpha; }
 void SetBlend(int mode) {
-  if (mode >= MASKBLEND && mode <= SHADEBLEND) disp.draw.blend = mode;
+  if (mode >= SOLIDBLEND && mode <= MASKBLEND) disp.draw.blend = mode;
 }
 int GetBlend() { return disp.draw.blend; }
 void SetRotation(float degrees) { disp.draw.rotation = degrees; }

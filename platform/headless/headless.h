@@ -97,7 +97,7 @@ struct DrawRecord {
   int font = 0;
   int red = 255, green = 255, blue = 255;
   float alpha = 1, rotation = 0, scaleX = 1, scaleY = 1, lineWidth = 1;
-  int blend = 1;
+  int blend = 4;  // MASKBLEND
 };
 // Draws of the frame being drawn now (since the last flip).
 const std::vector<DrawRecord>& CurrentDraws();

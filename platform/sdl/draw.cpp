@@ -127,7 +127,7 @@ void main() {
 )";
 
 // The run key of such quads, beside the platform's blend modes.
-constexpr int kFlatOpaque = 0;
+constexpr int kFlatOpaque = -2;
 
 struct Program {
   GLuint id = 0;
@@ -801,7 +801,7 @@ void SetAlpha(float alpha) {
 float GetAlpha() { return draw.alpha; }
 
 void SetBlend(int mode) {
-  if (mode >= MASKBLEND && mode <= SHADEBLEND) draw.blend = mode;
+  if (mode >= SOLIDBLEND && mode <= MASKBLEND) draw.blend = mode;
 }
 
 int GetBlend() { return draw.blend; }
