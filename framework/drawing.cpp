@@ -71,6 +71,15 @@ int Blend(int mode) {
   return 0;
 }
 
+void DrawStripes(bool reddish) {
+  SetRot(-45);
+  for (int j = 0; 10 * j <= VScrh; ++j) {
+    const float blue = 50.5f + 0.5f * j;
+    SetCol(reddish ? 100 - blue : 0, 0, blue);
+    DrawRect(-100, static_cast<float>(30 * j), static_cast<float>(VScrw + 1800), 30);
+  }
+}
+
 int SetCol(float r, float g, float b, float a) {
   // LimitF maps NaN to 0, so the conversions below are always defined.
   SetColor(static_cast<int>(LimitF(r, 0, 255)), static_cast<int>(LimitF(g, 0, 255)),

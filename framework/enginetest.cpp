@@ -14,13 +14,7 @@ void DrawTestFrame(int sprites, int size) {
 
   // Stripe background, as behind the title screen.
   ResetDraw();
-  SetRot(-45);
-  float stripe = 50;
-  for (int k = 0; 10 * k <= VScrh; ++k) {
-    stripe += 0.5f;
-    SetCol(0, 0, stripe);
-    DrawRect(-100, static_cast<float>(30 * k), static_cast<float>(VScrw + 1800), 30);
-  }
+  DrawStripes(false);
 
   ResetDraw();
   SetSize(1.5f);

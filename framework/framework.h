@@ -54,6 +54,10 @@ int ResetDraw();
 // SOLIDBLEND, ALPHABLEND, SHADEBLEND or LIGHTBLEND (platform/draw.h: 0 to 3);
 // other codes change nothing.
 int Blend(int mode);
+// The stripe background of the title, the splash, the engine test and the name
+// entry: bands of 30 units under a -45 degree turn, blue rising 0.5 a band from
+// 50.5; reddish adds red falling from 49.5. Leaves the turn and colour set.
+void DrawStripes(bool reddish);
 // Colour clamped to 0..255 and truncated; alpha clamped to 0..1 when given.
 int SetCol(float r, float g, float b, float a = AlphaOmitted);
 // True when budgeted sprites are drawn (and the display flipped) this frame:

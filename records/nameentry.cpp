@@ -17,14 +17,7 @@ void WaitEndKeysUp() {
   SleepWhile(EndKeysHeld);
 }
 
-void StripeBackground() {
-  SetRot(-45);
-  for (int j = 0; 10 * j <= VScrh; ++j) {
-    const float f = 50.5f + 0.5f * j;
-    SetCol(100 - f, 0, f);
-    DrawRect(-100, static_cast<float>(30 * j), static_cast<float>(VScrw + 1800), 30);
-  }
-}
+void StripeBackground() { DrawStripes(true); }
 
 // Codes 32..255 but for 127 and "|", which the score file could not hold.
 bool NameCharAllowed(int c) { return c >= 32 && c != 127 && c != '|' && c <= 255; }

@@ -60,14 +60,7 @@ void LoadFonts() {
 void Splash() {
   CLS3d(1);
   ResetDraw();
-  SetRot(-45);
-  float blue = 50;
-  const int height = VScrh;
-  for (int s = 0; s <= height; s += 10) {
-    blue += 0.5f;
-    SetCol(0, 0, blue);
-    DrawRect(-100, static_cast<float>(3 * s), static_cast<float>(VScrw + 1800), 30);
-  }
+  DrawStripes(false);
   ResetDraw();
   SetSize(1.5f);
   DrawImage(logo, 0.4f * VScrh, 0.3f * VScrh, 0);

@@ -17,14 +17,7 @@ namespace {
 const char* const kModeNames[3] = {"Less", "Normal", "More"};
 
 void Stripes() {
-  SetRot(-45);
-  float blue = 50;
-  const int height = VScrh;
-  for (int c = 0; c <= height; c += 10) {
-    blue += 0.5f;
-    SetCol(0, 0, blue);
-    DrawRect(-100, static_cast<float>(3 * c), static_cast<float>(VScrw + 1800), 30);
-  }
+  DrawStripes(false);
   ResetDraw();
 }
 
