@@ -356,7 +356,8 @@ int LoadSound(const std::string& path, int flags) {
   auto s = std::make_shared<Sound>();
   s->rate = decoded.rate;
   s->channels = decoded.channels;
-  s->samples = std::move(decoded.samples);
+  s->samples = MixSamples(decoded.samples);
+  decoded.samples = {};
   s->samples.resize(s->samples.size() - s->samples.size() % static_cast<std::size_t>(s->channels));
   s->loop = (flags & SOUND_LOOP) != 0;
   if (s->samples.empty()) return 0;

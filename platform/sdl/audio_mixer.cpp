@@ -13,6 +13,13 @@ float Clamp(float v, float lo, float hi) {
 
 }  // namespace
 
+std::vector<std::int16_t> MixSamples(const std::vector<float>& x) {
+  std::vector<std::int16_t> out(x.size());
+  for (std::size_t i = 0; i < x.size(); ++i)
+    out[i] = static_cast<std::int16_t>(std::lround(Clamp(x[i] * 32768.0f, -32768.0f, 32767.0f)));
+  return out;
+}
+
 float MixClampVolume(float v) { return Clamp(v, 0, 1); }
 float MixClampPan(float p) { return Clamp(p, -1, 1); }
 float MixClampRate(float r) { return Clamp(r, 0, 64); }
@@ -35,7 +42,7 @@ bool MixVoiceInto(MixVoice& v, float* out, int frames, int outRate) {
   const double step = static_cast<double>(v.rate) * s->rate / outRate;
   float gl, gr;
   MixPanGains(v.volume, v.pan, gl, gr);
-  const float* data = s->samples.data();
+  const std::int16_t* data = s->samples.data();
   const int ch = s->channels;
 
   for (int f = 0; f < frames; ++f) {
@@ -49,8 +56,8 @@ bool MixVoiceInto(MixVoice& v, float* out, int frames, int outRate) {
     int j = i + 1;
     bool haveNext = j < total || s->loop;
     if (j >= total) j = 0;
-    float l0 = data[i * ch], r0 = data[i * ch + ch - 1];
-    float l1 = haveNext ? data[j * ch] : 0.0f, r1 = haveNext ? data[j * ch + ch - 1] : 0.0f;
+    float l0 = data[i * ch] / 32768.0f, r0 = data[i * ch + ch - 1] / 32768.0f;
+    float l1 = haveNext ? data[j * ch] / 32768.0f : 0.0f, r1 = haveNext ? data[j * ch + ch - 1] / 32768.0f : 0.0f;
     float l = l0 + (l1 - l0) * frac;
     float r = r0 + (r1 - r0) * frac;
     out[2 * f] += l * gl;

@@ -1,14 +1,15 @@
 // The software mixer's arithmetic, kept apart from any device so it can be
 // checked sample by sample.
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
 
 struct MixSound {
-  int rate = 44100;            // frames per second
-  int channels = 1;            // 1 or 2
-  std::vector<float> samples;  // interleaved, -1..1
+  int rate = 44100;                   // frames per second
+  int channels = 1;                   // 1 or 2
+  std::vector<std::int16_t> samples;  // interleaved, full scale 32768
   bool loop = false;
   int Frames() const { return channels > 0 ? static_cast<int>(samples.size()) / channels : 0; }
 };
@@ -20,6 +21,10 @@ struct MixVoice {
   long long startFrame = -1;  // stream frame it starts at; -1 at once
   long long endFrame = -1;    // stream frame it is cut at; -1 never
 };
+
+// Samples of -1..1 as a sound holds them: times 32768, rounded, kept inside
+// 16 bits; anything not a number becomes 0.
+std::vector<std::int16_t> MixSamples(const std::vector<float>& x);
 
 // Settings as the channel operations store them: volume 0..1, pan -1..1,
 // rate 0..64; anything not a number becomes 0.

@@ -94,17 +94,12 @@ void AL_DeleteSource(unsigned source) {
 unsigned AL_NewBuffer(const MixSound& sound) {
   if (!AL().context || sound.channels < 1 || sound.channels > 2 || sound.samples.empty()) return 0;
   if (sound.samples.size() > static_cast<std::size_t>(INT_MAX / 2)) return 0;
-  std::vector<std::int16_t> pcm(sound.samples.size());
-  for (std::size_t i = 0; i < pcm.size(); ++i) {
-    float v = std::clamp(sound.samples[i], -1.0f, 1.0f);
-    pcm[i] = static_cast<std::int16_t>(std::lround(v * 32767.0f));
-  }
   alGetError();
   ALuint b = 0;
   alGenBuffers(1, &b);
   if (alGetError() != AL_NO_ERROR) return 0;
-  alBufferData(b, sound.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
-               static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), sound.rate);
+  alBufferData(b, sound.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, sound.samples.data(),
+               static_cast<ALsizei>(sound.samples.size() * sizeof(std::int16_t)), sound.rate);
   if (alGetError() != AL_NO_ERROR) {
     alDeleteBuffers(1, &b);
     return 0;

@@ -35,7 +35,7 @@ std::shared_ptr<MixSound> Effect(const std::string& file) {
   auto s = std::make_shared<MixSound>();
   s->rate = d.rate;
   s->channels = d.channels;
-  s->samples = std::move(d.samples);
+  s->samples = MixSamples(d.samples);
   return s;
 }
 
@@ -72,9 +72,10 @@ std::shared_ptr<MixSound> GameEffect(int n) {
   return Effect(TEST_FILES_DIR "/" GAME_SERIAL_DIR "/00" + std::to_string(n) + ".wav");
 }
 
-double Peak(const std::vector<float>& x) {
+template <class T>
+double Peak(const std::vector<T>& x) {
   double p = 0;
-  for (float v : x) p = std::max(p, double(std::fabs(v)));
+  for (T v : x) p = std::max(p, std::fabs(double(v)));
   return p;
 }
 

@@ -53,7 +53,7 @@ Rendered RenderSong(const std::string& name, int seed, int tempo, double seconds
         auto s = std::make_shared<MixSound>();
         s->rate = d.rate;
         s->channels = d.channels;
-        s->samples = std::move(d.samples);
+        s->samples = MixSamples(d.samples);
         sounds[c.sound] = s;
       } else if (c.op == "cue" && c.channel) {
         cued[c.channel] = Pending{c.sound};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -23,7 +24,7 @@ namespace {
 std::shared_ptr<MixSound> Sound(std::vector<float> samples, int channels = 1, int rate = 44100,
                                 bool loop = false) {
   auto s = std::make_shared<MixSound>();
-  s->samples = std::move(samples);
+  s->samples = MixSamples(samples);
   s->channels = channels;
   s->rate = rate;
   s->loop = loop;
@@ -32,8 +33,38 @@ std::shared_ptr<MixSound> Sound(std::vector<float> samples, int channels = 1, in
 
 std::vector<float> Ramp(int n) {
   std::vector<float> v(n);
-  for (int i = 0; i < n; ++i) v[i] = i / 100.0f;
+  for (int i = 0; i < n; ++i) v[i] = i / 128.0f;
   return v;
+}
+
+// Samples are held in 16 bits: a 16-bit file's sample comes back as it was,
+// others are rounded to the nearest step and held inside full scale.
+TEST(Mixer, SamplesAreHeldInSixteenBits) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float in;
+    int held;
+  } cases[] = {
+      {0.0f, 0},         {0.5f, 16384},       {-0.25f, -8192},     {-1.0f, -32768},
+      {1.0f, 32767},     {3.0f, 32767},       {-3.0f, -32768},     {nan, 0},
+      {1.4f / 32768, 1}, {1.6f / 32768, 2},   {-1.6f / 32768, -2}, {0.4f / 32768, 0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::int16_t> held = MixSamples({c.in});
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0], c.held) << c.in;
+  }
+  // Every 16-bit value, as the file decoder hands it over, mixes back to itself.
+  std::vector<float> all;
+  for (int k = -32768; k <= 32767; ++k) all.push_back(static_cast<float>(k) / 32768.0f);
+  MixVoice v;
+  v.sound = Sound(all);
+  std::vector<float> out(2 * all.size(), 0.0f);
+  MixVoiceInto(v, out.data(), static_cast<int>(all.size()), 44100);
+  for (size_t i = 0; i < all.size(); ++i) {
+    ASSERT_EQ(v.sound->samples[i], static_cast<int>(i) - 32768);
+    ASSERT_EQ(out[2 * i], all[i]) << "sample " << static_cast<int>(i) - 32768;
+  }
 }
 
 TEST(Mixer, VolumeAndPanSetEachSide) {
@@ -78,7 +109,7 @@ TEST(Mixer, RateResamplesAndAdvances) {
     std::vector<float> out(2 * 10, 0.0f);
     ASSERT_TRUE(MixVoiceInto(v, out.data(), 10, 44100));
     for (int f = 0; f < 10; ++f) {
-      float want = static_cast<float>(f * c.step / 100.0);  // linear between frames
+      float want = static_cast<float>(f * c.step / 128.0);  // linear between frames
       EXPECT_NEAR(out[2 * f], want, 1e-5) << "rate " << c.rate << " frame " << f;
       EXPECT_NEAR(out[2 * f + 1], want, 1e-5);
     }
@@ -103,11 +134,11 @@ TEST(Mixer, RateZeroIsSilentAndEndsAllButALoop) {
 
 TEST(Mixer, SoundEndsAfterItsLengthAndAddsNothingAfter) {
   MixVoice v;
-  v.sound = Sound({0.1f, 0.2f, 0.3f, 0.4f});
+  v.sound = Sound({0.125f, 0.25f, 0.375f, 0.5f});
   std::vector<float> out(2 * 10, 0.0f);
   EXPECT_FALSE(MixVoiceInto(v, out.data(), 10, 44100));
-  EXPECT_FLOAT_EQ(out[0], 0.1f);
-  EXPECT_FLOAT_EQ(out[6], 0.4f);
+  EXPECT_FLOAT_EQ(out[0], 0.125f);
+  EXPECT_FLOAT_EQ(out[6], 0.5f);
   for (int i = 8; i < 20; ++i) EXPECT_EQ(out[i], 0.0f) << i;
   std::vector<float> again(2 * 4, 0.0f);
   EXPECT_FALSE(MixVoiceInto(v, again.data(), 4, 44100));
@@ -116,21 +147,21 @@ TEST(Mixer, SoundEndsAfterItsLengthAndAddsNothingAfter) {
 
 TEST(Mixer, LoopingSoundWrapsAround) {
   MixVoice v;
-  v.sound = Sound({0.1f, 0.2f, 0.3f, 0.4f}, 1, 44100, true);
+  v.sound = Sound({0.125f, 0.25f, 0.375f, 0.5f}, 1, 44100, true);
   std::vector<float> out(2 * 10, 0.0f);
   EXPECT_TRUE(MixVoiceInto(v, out.data(), 10, 44100));
-  for (int f = 0; f < 10; ++f) EXPECT_FLOAT_EQ(out[2 * f], 0.1f * (f % 4 + 1)) << f;
+  for (int f = 0; f < 10; ++f) EXPECT_FLOAT_EQ(out[2 * f], 0.125f * (f % 4 + 1)) << f;
 }
 
 TEST(Mixer, StereoSoundKeepsItsSidesAndAddsToWhatIsThere) {
   MixVoice v;
-  v.sound = Sound({0.2f, -0.4f, 0.2f, -0.4f}, 2);
-  std::vector<float> out = {0.1f, 0.1f, 0.1f, 0.1f};
+  v.sound = Sound({0.25f, -0.5f, 0.25f, -0.5f}, 2);
+  std::vector<float> out = {0.125f, 0.125f, 0.125f, 0.125f};
   MixVoiceInto(v, out.data(), 2, 44100);
-  EXPECT_FLOAT_EQ(out[0], 0.3f);
-  EXPECT_FLOAT_EQ(out[1], -0.3f);
-  EXPECT_FLOAT_EQ(out[2], 0.3f);
-  EXPECT_FLOAT_EQ(out[3], -0.3f);
+  EXPECT_FLOAT_EQ(out[0], 0.375f);
+  EXPECT_FLOAT_EQ(out[1], -0.375f);
+  EXPECT_FLOAT_EQ(out[2], 0.375f);
+  EXPECT_FLOAT_EQ(out[3], -0.375f);
 }
 
 TEST(Mixer, ChannelSettingsAreClamped) {
