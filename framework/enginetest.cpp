@@ -3,6 +3,7 @@
 #include "framework/frame.h"
 #include "framework/framework.h"
 #include "framework/tables.h"
+#include "platform/clock.h"
 #include "platform/draw.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -49,6 +50,7 @@ int RunStep(int n, int size) {
 }
 
 constexpr int kSlowRepeats = 2;
+constexpr int kPauseBeforeRepeat = 250;  // ms
 
 }  // namespace
 
@@ -69,8 +71,13 @@ int AimFor(int target, int size) {
     // A late wake-up of the host only ever lengthens a frame, and one in the
     // last frames of a step reads as a slow machine, whose budget is kept for
     // good. So a slow reading counts only when the step, run again at the
-    // same count, reads slow every time.
+    // same count, reads slow every time. Each run again waits a little first:
+    // a shared host holds the machine back in spells of up to a few hundred
+    // milliseconds, and a run straight after a slow one often falls in the
+    // same spell.
     for (int again = 0; again < kSlowRepeats && reading <= target - 2; ++again) {
+      Delay(kPauseBeforeRepeat);
+      LastFrame = MMillisecs();  // the pause is no frame of the step
       reading = RunStep(n, size);
     }
     if (reading >= target - 2) lastGood = n;

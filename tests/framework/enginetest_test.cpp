@@ -193,6 +193,23 @@ INSTANTIATE_TEST_SUITE_P(
                       StallCase{"LastStep", {40}, 8000, 41}),
     [](const ::testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
 
+TEST_F(EngineTest, ARunAgainWaitsAndItsFirstFrameStartsAfterTheWait) {
+  const int base = BaseFrameLength();
+  ASSERT_GT(base, 0);
+  auto frame = std::make_shared<int>(0);
+  headless::SetFrameCost([frame](int) { return ++*frame == 48 ? 25 : 0; });
+  // Frametook still holds the frame before the one just flipped.
+  std::vector<int> clock, took;
+  headless::OnFlip([&](int) {
+    clock.push_back(headless::ClockNow());
+    took.push_back(Frametook);
+  });
+  AimFor(60, 0);
+  ASSERT_EQ(clock.size(), 41u * 8);
+  EXPECT_GE(clock[48] - clock[47], 250 + base) << "no wait before step 3000 ran again";
+  EXPECT_EQ(took[49], base) << "the wait was read as part of a frame";
+}
+
 TEST_F(EngineTest, ReadingAtTheThresholdOnceIsRunAgain) {
   const int base = BaseFrameLength();
   ASSERT_GT(base, 0);
