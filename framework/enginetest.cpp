@@ -3,6 +3,7 @@
 #include "framework/frame.h"
 #include "framework/framework.h"
 #include "framework/tables.h"
+#include "platform/clock.h"
 #include "platform/draw.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -36,6 +37,15 @@ void DrawTestFrame(int sprites, int size) {
   fps(250, 0, 0);
 }
 
+// Eight frames at n sprites; returns the frame rate the last one left.
+int RunStep(int n, int size) {
+  for (int frame = 1; frame <= 8; ++frame) DrawTestFrame(n, size);
+  return FramesPerSec;
+}
+
+constexpr int kSlowRepeats = 2;
+constexpr int kPauseBeforeRepeat = 250;  // ms
+
 }  // namespace
 
 int AimFor(int target, int size) {
@@ -50,10 +60,22 @@ int AimFor(int target, int size) {
   Debug("Aiming for " + Str(target) + "," + Str(size));
 
   for (int n = 500; n <= 20000; n += 500) {
-    for (int frame = 1; frame <= 8; ++frame) DrawTestFrame(n, size);
-    const int reading = FramesPerSec;
-    if (n > 500 && reading >= target - 2) lastGood = n;
-    if (n > 500 && reading <= target - 2) break;
+    int reading = RunStep(n, size);
+    if (n == 500) continue;
+    // A late wake-up of the host only ever lengthens a frame, and one in the
+    // last frames of a step reads as a slow machine, whose budget is kept for
+    // good. So a slow reading counts only when the step, run again at the
+    // same count, reads slow every time. Each run again waits a little first:
+    // a shared host holds the machine back in spells of up to a few hundred
+    // milliseconds, and a run straight after a slow one often falls in the
+    // same spell.
+    for (int again = 0; again < kSlowRepeats && reading <= target - 2; ++again) {
+      Delay(kPauseBeforeRepeat);
+      LastFrame = MMillisecs();  // the pause is no frame of the step
+      reading = RunStep(n, size);
+    }
+    if (reading >= target - 2) lastGood = n;
+    if (reading <= target - 2) break;
   }
 
   Debug("Test Complete");

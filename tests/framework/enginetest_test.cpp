@@ -146,7 +146,82 @@ TEST_F(EngineTest, RunLengthFollowsTheStopRule) {
   headless::SetFrameCost(SlowFrom(2501));
   const int flips = headless::FlipCount();
   AimFor(60, 0);
-  EXPECT_EQ(headless::FlipCount() - flips, 5 * 8);  // steps 500 .. 2500
+  EXPECT_EQ(headless::FlipCount() - flips, 5 * 8 + 2 * 8);  // steps 500 .. 2500, 2500 twice more
+}
+
+// Frames counted from the start of the test; each run of a step is eight of
+// them, so run r ends with frame 8 r. A stall is one late wake-up of the host.
+struct StallCase {
+  const char* name;
+  std::vector<int> stalledRuns;  // runs whose last frame stalls
+  int main;                      // logged main sprites
+  int runs;                      // runs of eight frames in all
+};
+
+void PrintTo(const StallCase& c, std::ostream* os) { *os << c.name; }
+
+class EngineStalls : public EngineTest, public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(EngineStalls, OnlyAStepSlowEveryTimeEndsTheTest) {
+  const StallCase c = GetParam();
+  auto frame = std::make_shared<int>(0);
+  headless::SetFrameCost([frame, runs = c.stalledRuns](int) {
+    ++*frame;
+    for (int r : runs) {
+      if (*frame == 8 * r) return 25;
+    }
+    return 0;
+  });
+  const int flips = headless::FlipCount();
+  const auto lines = RunAndReadLog();
+  EXPECT_EQ(lines, ExpectedLog(60, c.main, c.main, c.main / 2, false));
+  EXPECT_EQ(DrawMax[1], c.main);
+  EXPECT_EQ(UseFPS, 60);
+  EXPECT_EQ(Options[OPT_FRAME_SKIP], 0);
+  EXPECT_EQ(headless::FlipCount() - flips, 8 * c.runs);
+}
+
+// Run 6 is the first run of step 3000; a drop confirmed there records 2500.
+INSTANTIATE_TEST_SUITE_P(
+    ByStalls, EngineStalls,
+    ::testing::Values(StallCase{"None", {}, 8000, 40},
+                      StallCase{"OnceAtStepEnd", {6}, 8000, 41},
+                      StallCase{"TwiceInARow", {6, 7}, 8000, 42},
+                      StallCase{"ThreeTimesInARow", {6, 7, 8}, 1000, 8},
+                      StallCase{"OnceInEachOfTwoSteps", {6, 8}, 8000, 42},
+                      StallCase{"FirstStep", {1}, 8000, 40},
+                      StallCase{"LastStep", {40}, 8000, 41}),
+    [](const ::testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, ARunAgainWaitsAndItsFirstFrameStartsAfterTheWait) {
+  const int base = BaseFrameLength();
+  ASSERT_GT(base, 0);
+  auto frame = std::make_shared<int>(0);
+  headless::SetFrameCost([frame](int) { return ++*frame == 48 ? 25 : 0; });
+  // Frametook still holds the frame before the one just flipped.
+  std::vector<int> clock, took;
+  headless::OnFlip([&](int) {
+    clock.push_back(headless::ClockNow());
+    took.push_back(Frametook);
+  });
+  AimFor(60, 0);
+  ASSERT_EQ(clock.size(), 41u * 8);
+  EXPECT_GE(clock[48] - clock[47], 250 + base) << "no wait before step 3000 ran again";
+  EXPECT_EQ(took[49], base) << "the wait was read as part of a frame";
+}
+
+TEST_F(EngineTest, ReadingAtTheThresholdOnceIsRunAgain) {
+  const int base = BaseFrameLength();
+  ASSERT_GT(base, 0);
+  ASSERT_LT(base, 17);
+  // The first run of step 3000 (frames 41 to 48) reads 58, the next one 66.
+  auto frame = std::make_shared<int>(0);
+  headless::SetFrameCost([frame, base](int) {
+    ++*frame;
+    return *frame > 40 && *frame <= 48 ? 17 - base : 0;
+  });
+  const auto lines = RunAndReadLog();
+  EXPECT_EQ(lines, ExpectedLog(60, 8000, 8000, 4000, false));
 }
 
 TEST_F(EngineTest, ReadingOfExactlyTargetMinusTwoCountsAndEnds) {
@@ -158,7 +233,7 @@ TEST_F(EngineTest, ReadingOfExactlyTargetMinusTwoCountsAndEnds) {
   const int flips = headless::FlipCount();
   const auto lines = RunAndReadLog();
   EXPECT_EQ(lines, ExpectedLog(60, 1200, 1200, 600, false));
-  EXPECT_EQ(headless::FlipCount() - flips, 6 * 8);
+  EXPECT_EQ(headless::FlipCount() - flips, 6 * 8 + 2 * 8);
   EXPECT_EQ(FramesPerSec, 58);
   EXPECT_EQ(DrawMax[1], 1200);
   EXPECT_EQ(UseFPS, 60);
@@ -168,8 +243,10 @@ TEST_F(EngineTest, ReadingOfExactlyTargetMinusTwoCountsAndEnds) {
 TEST_F(EngineTest, SlowFirstStepNeitherEndsNorCounts) {
   // Only the 500-sprite frames are slow.
   headless::SetFrameCost([](int d) { return d < 1001 ? 40 : 0; });
+  const int flips = headless::FlipCount();
   const auto lines = RunAndReadLog();
   EXPECT_EQ(lines, ExpectedLog(60, 8000, 8000, 4000, false));
+  EXPECT_EQ(headless::FlipCount() - flips, 40 * 8);  // not run again
   EXPECT_EQ(UseFPS, 60);
 }
 
@@ -238,14 +315,15 @@ TEST_F(EngineTest, DrawsThreeRandomNumbersPerSpriteEvenWithoutImages) {
       headless::SetFrameCost(SlowFrom(1001));
     } else {
       // Without the sheet the draw counts cannot drive the frame cost: slow
-      // every frame from the ninth on, which ends the test after step 1000.
+      // every frame from the ninth on, which ends the test after three runs
+      // of step 1000.
       auto frames = std::make_shared<int>(0);
       headless::SetFrameCost([frames](int) { return ++*frames > 8 ? 40 : 0; });
     }
     AimFor(60, 0);
     const int after = RndSeed();
     SeedRnd(1234);
-    for (int i = 0; i < 3 * 8 * (501 + 1001); ++i) Rand(1, 2);
+    for (int i = 0; i < 3 * (8 * 501 + 3 * 8 * 1001); ++i) Rand(1, 2);  // step 1000 run three times
     EXPECT_EQ(after, RndSeed()) << (images ? "with images" : "without images");
     EXPECT_EQ(DrawMax[1], 1000);
   }

@@ -3,7 +3,10 @@
 # Starts the real game again and again, each time from a fresh copy on a
 # private Xvfb display, and checks that the engine test ran to its last step
 # every time: "Main sprites : 8000", no slow-machine fallback in Debug.txt and
-# no "ESS" line in the Setup.ini written on the way out.
+# no "ESS" line in the Setup.ini written on the way out. Every start is run
+# and printed with the one-minute load before and after it and the share of
+# CPU time the host took meanwhile (steal, from /proc/stat); a start that
+# ends early fails the script at the end.
 # Exits 77 (skipped) when the machine's one-minute load is above its core
 # count: a starved host can stretch any frame and end the test early.
 set -u
@@ -22,9 +25,19 @@ if too_busy; then
   exit 77
 fi
 
+# "steal total" of all CPUs, in ticks.
+cpu_ticks() {
+  awk '/^cpu / { t = 0; for (i = 2; i <= NF; ++i) t += $i; print $9, t; exit }' /proc/stat
+}
+steal_share() {
+  echo "$1 $2" | awk '{ d = $4 - $2; printf "%.1f %%", (d > 0 ? 100 * ($3 - $1) / d : 0) }'
+}
+
 xvfb_start || fail "Xvfb did not start"
+bad=0
 for run in $(seq 1 "$starts"); do
   load=$(cut -d' ' -f1 /proc/loadavg)
+  ticks=$(cpu_ticks)
   rm -rf "$WORK/run"
   mkdir -p "$WORK/run"
   game_start "$exe" "$files" "$WORK/run" || fail "start $run: the game opened no window: $(cat "$WORK/run/game.log")"
@@ -51,12 +64,18 @@ for run in $(seq 1 "$starts"); do
   done
   [ "$saved" = 1 ] || fail "start $run: no way out logged within 30 s of the close request"
   game_stop
-  sprites=$(grep -a 'Main sprites : ' "$log" | tr -d '\r' | sed 's/.*Main sprites : //')
-  steps_note="load $load at the start"
-  [ "$sprites" = 8000 ] || fail "start $run ($steps_note): Main sprites : $sprites, not 8000"
-  grep -q 'Settings Overwritten' "$log" && fail "start $run ($steps_note): the slow-machine fallback was taken"
+  note="load $load before, $(cut -d' ' -f1 /proc/loadavg) after, steal $(steal_share "$ticks" "$(cpu_ticks)")"
   [ -f "$WORK/run/Files/Setup.ini" ] || fail "start $run: no Setup.ini written on the way out"
-  grep -q '^ESS' "$WORK/run/Files/Setup.ini" && fail "start $run ($steps_note): Setup.ini asks for frame skip"
-  echo "start $run: Main sprites : $sprites ($steps_note)"
+  sprites=$(grep -a 'Main sprites : ' "$log" | tr -d '\r' | sed 's/.*Main sprites : //')
+  result="Main sprites : $sprites"
+  grep -q 'Settings Overwritten' "$log" && result="$result, slow-machine fallback"
+  grep -q '^ESS' "$WORK/run/Files/Setup.ini" && result="$result, ESS in Setup.ini"
+  if [ "$result" = "Main sprites : 8000" ]; then
+    echo "start $run: $result ($note)"
+  else
+    echo "start $run: EARLY END: $result ($note)"
+    bad=$((bad + 1))
+  fi
 done
+[ "$bad" = 0 ] || fail "$bad of $starts starts ended the engine test early"
 echo "PASS: $starts starts, each with the engine test run to its last step"
