@@ -11,6 +11,11 @@ set -u
 realgame_begin "$1" "$2" Xvfb xdotool xwininfo import convert
 bare=$3
 [ -x "$bare" ] || fail "no executable $bare"
+# AddressSanitizer's shadow and quarantine swamp what this measures
+if ldd "$EXE" 2>/dev/null | grep -q libasan; then
+  echo "skipped: the game is built with AddressSanitizer"
+  exit 77
+fi
 work=$WORK
 margin_kb=$((20 * 1024))
 
