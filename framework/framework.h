@@ -17,6 +17,9 @@ inline constexpr float AlphaOmitted = 37171648.0f;
 // Budget kinds: the slots of DrawMax and DrawCount that drawimg counts in.
 enum BudgetKind { BUDGET_SPRITES = 1, BUDGET_GLOW = 2, BUDGET_PARTICLES = 3 };
 
+struct ment;
+struct ore;
+
 // The framework's own state, with its start values; the names below refer to
 // its members. ResetFrameworkState puts it back.
 struct FrameworkState {
@@ -33,6 +36,9 @@ struct FrameworkState {
   int LChan = 20;
   // The channel of PlayMusic, outside the pool.
   int MusicChannel = 0;
+  // Comment lines and score popups (records below).
+  List<ment> comments;
+  List<ore> scoreget;
 };
 extern FrameworkState frameworkState;
 
@@ -42,6 +48,8 @@ inline auto& Channel = frameworkState.Channel;
 inline auto& sfx = frameworkState.sfx;
 inline auto& LChan = frameworkState.LChan;
 inline auto& MusicChannel = frameworkState.MusicChannel;
+inline auto& comments = frameworkState.comments;
+inline auto& scoreget = frameworkState.scoreget;
 
 // Text alignment on either axis; any other number aligns to the start.
 enum TextAlign { ALIGN_START = 0, ALIGN_CENTRE = 1, ALIGN_END = 2 };
@@ -148,10 +156,6 @@ struct ore : Object {
   int t = 0;
   int r = 0, g = 0, b = 0;
 };
-
-// Part of the framework's state; ResetFrameworkState empties them.
-extern List<ment> comments;
-extern List<ore> scoreget;
 
 int AddComment(const std::string& txt, int c);
 // Adds points to score and raises a popup there in colour r, g, b.

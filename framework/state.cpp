@@ -3,12 +3,8 @@
 #include "framework/tables.h"
 
 FrameworkState frameworkState;
-List<ment> comments;
-List<ore> scoreget;
 
 void ResetFrameworkState() {
   frameworkState = {};
-  comments.Clear();
-  scoreget.Clear();
   sharedTables = {};
 }

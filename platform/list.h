@@ -1,7 +1,8 @@
 // Doubly linked object lists. A walk with Each() survives the removal of any
 // element, including the one being visited; elements added at the end during
 // a walk are visited too. EachLink() hands out the visited element's link,
-// which removes it at once, without a search.
+// which removes it at once, without a search. A list moves (its elements go
+// with it, the source is left empty) but does not copy.
 #pragma once
 #include <functional>
 #include <memory>
@@ -47,6 +48,16 @@ class List {
   ~List() { Clear(); }
   List(const List&) = delete;
   List& operator=(const List&) = delete;
+  // The elements change hands, not their records: pointers to them stay
+  // valid. A walk of the target stops, as after Clear.
+  List(List&& other) : List() { TakeFrom(other); }
+  List& operator=(List&& other) {
+    if (this != &other) {
+      Clear();
+      TakeFrom(other);
+    }
+    return *this;
+  }
 
   void AddLast(Ptr v) { Insert(head_.prev, std::move(v)); }
   void AddFirst(Ptr v) { Insert(&head_, std::move(v)); }
@@ -137,6 +148,25 @@ class List {
   }
 
  private:
+  // other's elements into this empty list. The nodes change lists unless a
+  // walk of other stands on one: then they stay there, removed, so that walk
+  // ends in its own list, and the elements get new nodes here. Walks of this
+  // list and their graveyards stay with it.
+  void TakeFrom(List& other) {
+    if (other.walkers_ > 0) {
+      for (Node* n = other.head_.next; n != &other.head_; n = n->next) AddLast(n->value);
+      other.Clear();
+      return;
+    }
+    if (other.count_ == 0) return;
+    head_.next = other.head_.next;
+    head_.prev = other.head_.prev;
+    head_.next->prev = &head_;
+    head_.prev->next = &head_;
+    count_ = other.count_;
+    other.head_.prev = other.head_.next = &other.head_;
+    other.count_ = 0;
+  }
   void Insert(Node* after, Ptr v) {
     Node* n = new Node;
     n->value = std::move(v);

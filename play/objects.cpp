@@ -1,19 +1,6 @@
-// Where the game's state lives: the play lists and PlayState.
+// Where the game's state lives: PlayState, the play lists included.
 #include "play/play.h"
-
-List<ar> stars;
-List<il> tails;
-List<ll> balls;
-List<le> holes;
-List<ter> shooters;
 
 PlayState playState;
 
-void ResetPlayState() {
-  playState = {};
-  stars.Clear();
-  tails.Clear();
-  balls.Clear();
-  holes.Clear();
-  shooters.Clear();
-}
+void ResetPlayState() { playState = {}; }

@@ -1,4 +1,5 @@
-// Record types of the playing field and the five lists that own them.
+// Record types of the playing field; the five lists that own them are
+// PlayState's (play/play.h).
 #pragma once
 
 #include "platform/list.h"
@@ -53,11 +54,3 @@ struct ter : Object {
   int n = 0;     // 1..4
   int hold = 0;  // set to 3, never read
 };
-
-// The lists live for the whole run; the game set-up empties them, and so
-// does ResetPlayState.
-extern List<ar> stars;
-extern List<il> tails;
-extern List<ll> balls;
-extern List<le> holes;
-extern List<ter> shooters;

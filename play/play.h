@@ -10,6 +10,12 @@ struct PlayState {
   int didbonus = 0;
   // Game image handles (0 = not loaded), replaced by every LoadGame.
   int spike = 0, ball = 0, ball2 = 0, shooter = 0, arc = 0, hole = 0, holeglow = 0, star = 0;
+  // The playing field's objects; the game set-up empties them.
+  List<ar> stars;
+  List<il> tails;
+  List<ll> balls;
+  List<le> holes;
+  List<ter> shooters;
 };
 extern PlayState playState;
 
@@ -22,8 +28,13 @@ inline auto& arc = playState.arc;
 inline auto& hole = playState.hole;
 inline auto& holeglow = playState.holeglow;
 inline auto& star = playState.star;
+inline auto& stars = playState.stars;
+inline auto& tails = playState.tails;
+inline auto& balls = playState.balls;
+inline auto& holes = playState.holes;
+inline auto& shooters = playState.shooters;
 
-// The play state and the play lists back to their start values.
+// The play state, its lists included, back to its start values.
 void ResetPlayState();
 
 struct Rgb {

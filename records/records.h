@@ -25,11 +25,10 @@ struct Scores : Object {
   int Compare(const Object& other) const override;
 };
 
-// Every record of the run, newest first after each change. ResetRecords empties it.
-extern List<Scores> Highscores;
-
-// The rest of the records' state, with its start values.
+// The records' state, with its start values.
 struct RecordsState {
+  // Every record of the run, newest first after each change.
+  List<Scores> Highscores;
   // The score panel's best records (slots 1..25).
   std::array<std::shared_ptr<Scores>, 50> HighTable;
   // Badge titles by badge number 1..16 (slot 0 unused); all empty in this game.
@@ -51,6 +50,7 @@ struct RecordsState {
 };
 extern RecordsState recordsState;
 
+inline auto& Highscores = recordsState.Highscores;
 inline auto& HighTable = recordsState.HighTable;
 inline auto& BadgeT = recordsState.BadgeT;
 inline auto& HoldMe = recordsState.HoldMe;

@@ -14,7 +14,6 @@
 #include "platform/text.h"
 #include "records/records.h"
 
-List<Scores> Highscores;
 RecordsState recordsState;
 
 namespace {
@@ -321,6 +320,5 @@ int SaveScores() {
 }
 
 void ResetRecords() {
-  Highscores.Clear();
   recordsState = {};
 }

@@ -195,4 +195,92 @@ TEST_F(ListTest, SortIsStableBothWays) {
   EXPECT_EQ(list.Count(), 9);
 }
 
+// A move hands over the records themselves, in order, leaves the source
+// empty and usable, and releases what the target held; no record is copied,
+// kept alive or freed twice (the sanitizer build checks the nodes).
+TEST_F(ListTest, MoveHandsOverTheRecords) {
+  Fill(3);
+  List<Item> moved(std::move(list));
+  EXPECT_TRUE(list.Empty());
+  EXPECT_EQ(Walk(), "");
+  EXPECT_FALSE(list.Remove(items[1]));
+  ASSERT_EQ(moved.Count(), 3);
+  EXPECT_EQ(moved.First(), items[0]);
+  EXPECT_EQ(moved.Last(), items[2]);
+  for (auto& p : items) EXPECT_EQ(p.use_count(), 2) << p->tag;
+  list.AddLast(std::make_shared<Item>(7, "x"));
+  EXPECT_EQ(Tags(), "x");
+
+  List<Item> target;
+  auto old = std::make_shared<Item>(9, "o");
+  std::weak_ptr<Item> oldSeen = old;
+  target.AddLast(std::move(old));
+  target = std::move(moved);
+  EXPECT_TRUE(oldSeen.expired());
+  EXPECT_TRUE(moved.Empty());
+  std::string walked;
+  target.Each([&](const ItemPtr& p) { walked += p->tag; });
+  EXPECT_EQ(walked, "abc");
+  EXPECT_TRUE(target.Remove(items[1]));
+  target.AddFirst(items[1]);
+  EXPECT_EQ(target.First(), items[1]);
+  EXPECT_EQ(target.Last(), items[2]);
+
+  List<Item>& same = target;
+  target = std::move(same);
+  EXPECT_EQ(target.Count(), 3);
+
+  moved = std::move(target);  // and back into a moved-from list
+  EXPECT_EQ(moved.Count(), 3);
+  std::vector<std::weak_ptr<Item>> seen(items.begin(), items.end());
+  items.clear();
+  moved = List<Item>();
+  for (auto& w : seen) EXPECT_TRUE(w.expired());
+}
+
+// A move in the middle of a walk of either list: the walk ends in its own
+// list, the elements arrive whole, and nothing is visited twice.
+TEST_F(ListTest, MoveDuringAWalk) {
+  // out of the list being walked, the visited element's link still in hand
+  Fill(5);
+  List<Item> taken;
+  std::string visited;
+  list.EachLink([&](List<Item>::Link& link) {
+    visited += link.Value()->tag;
+    if (link.Value() == items[1]) {
+      taken = std::move(list);
+      link.Remove();  // no longer in this list: nothing happens
+      EXPECT_EQ(link.Value(), items[1]);
+    }
+  });
+  EXPECT_EQ(visited, "ab");
+  EXPECT_TRUE(list.Empty());
+  EXPECT_EQ(Walk(), "");
+  EXPECT_EQ(taken.Count(), 5);
+  std::string rest;
+  taken.Each([&](const ItemPtr& p) { rest += p->tag; });
+  EXPECT_EQ(rest, "abcde");
+
+  // into the list being walked: its old elements are released
+  std::vector<std::weak_ptr<Item>> before(items.begin(), items.end());
+  items.clear();
+  list = std::move(taken);
+  List<Item> fresh;
+  fresh.AddLast(std::make_shared<Item>(7, "x"));
+  fresh.AddLast(std::make_shared<Item>(8, "y"));
+  visited.clear();
+  list.Each([&](const ItemPtr& p) {
+    visited += p->tag;
+    if (p->key == 1) {
+      list = std::move(fresh);
+      EXPECT_FALSE(list.Remove(p));
+    }
+  });
+  EXPECT_EQ(visited, "ab");
+  EXPECT_EQ(Tags(), "xy");
+  EXPECT_EQ(Walk(), "xy");
+  EXPECT_TRUE(fresh.Empty());
+  for (auto& w : before) EXPECT_TRUE(w.expired());
+}
+
 }  // namespace

@@ -1,9 +1,14 @@
 // ResetProgram puts every subsystem back as a fresh process has it: a second
 // run in the same process shows, logs and writes what the first one did.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/framework.h"
 #include "platform/headless/headless.h"
+#include "play/play.h"
+#include "records/records.h"
 #include "shell/shell.h"
 #include "shell_fixture.h"
 
@@ -47,6 +52,50 @@ TEST(ResetProgram, ASecondRunInOneProcessMatchesTheFirst) {
   EXPECT_EQ(second.texts, first.texts);
   EXPECT_EQ(second.debugLog, first.debugLog);
   EXPECT_EQ(second.settings, first.settings);
+}
+
+// Every list belongs to a subsystem's state: that subsystem's reset, and so
+// ResetProgram, empties it and lets go of its records.
+TEST(ResetProgram, EachResetEmptiesItsListsAndReleasesTheRecords) {
+  struct Case {
+    const char* list;
+    void (*reset)();
+    std::function<std::weak_ptr<Object>()> add;  // one record, held by the list alone
+    std::function<int()> count;
+  };
+  auto entry = []<class T>(const char* name, void (*reset)(), List<T>& list) {
+    return Case{name, reset,
+                [&list] {
+                  auto p = std::make_shared<T>();
+                  list.AddLast(p);
+                  return std::weak_ptr<Object>(p);
+                },
+                [&list] { return list.Count(); }};
+  };
+  const Case cases[] = {
+      entry("comments", ResetFrameworkState, comments), entry("scoreget", ResetFrameworkState, scoreget),
+      entry("Highscores", ResetRecords, Highscores),    entry("stars", ResetPlayState, stars),
+      entry("tails", ResetPlayState, tails),            entry("balls", ResetPlayState, balls),
+      entry("holes", ResetPlayState, holes),            entry("shooters", ResetPlayState, shooters),
+  };
+  FreshState();
+  for (const auto& c : cases) {
+    const std::weak_ptr<Object> first = c.add(), second = c.add();
+    ASSERT_EQ(c.count(), 2) << c.list;
+    c.reset();
+    EXPECT_EQ(c.count(), 0) << c.list;
+    EXPECT_TRUE(first.expired() && second.expired()) << c.list;
+    // and takes records again
+    c.add();
+    EXPECT_EQ(c.count(), 1) << c.list;
+  }
+  std::vector<std::weak_ptr<Object>> held;
+  for (const auto& c : cases) held.push_back(c.add());
+  ResetProgram();
+  for (size_t i = 0; i < held.size(); ++i) {
+    EXPECT_EQ(cases[i].count(), 0) << cases[i].list;
+    EXPECT_TRUE(held[i].expired()) << cases[i].list;
+  }
 }
 
 }  // namespace
