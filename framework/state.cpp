@@ -1,6 +1,5 @@
 // Where the framework's state lives, and the one call that puts it back.
 #include "framework/framework.h"
-#include "framework/tables.h"
 
 FrameworkState frameworkState;
 List<ment> comments;
@@ -10,5 +9,5 @@ void ResetFrameworkState() {
   frameworkState = {};
   comments.Clear();
   scoreget.Clear();
-  sharedTables = {};
+  ResetFrameworkTables();
 }
