@@ -4,8 +4,10 @@
 #include <limits>
 #include <memory>
 
+#include "framework/assets.h"
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/text.h"
@@ -31,7 +33,7 @@ int AddComment(const std::string& txt, int c) {
 }
 
 int Gimme(int points, int x, int y, int r, int g, int b) {
-  score = WrappingAdd(score, points);
+  AddScore(points);
   auto o = std::make_shared<ore>();
   o->t = 120;
   o->x = static_cast<float>(x);

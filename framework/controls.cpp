@@ -3,8 +3,10 @@
 // numbering is a file format.
 #include <cstdint>
 
+#include "framework/controls.h"
+#include "framework/frame.h"
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/settings.h"
 #include "platform/input.h"
 #include "platform/joystick.h"
 
@@ -36,6 +38,11 @@ bool StickUsable(int stick) {
 }
 
 }  // namespace
+
+void ToggleStick(int n) {
+  if (n < 1 || n >= static_cast<int>(StickOn.size())) return;
+  StickOn[static_cast<std::size_t>(n)] = StickOn[static_cast<std::size_t>(n)] == 0 ? 1 : 0;
+}
 
 int key(int code) {
   if (code >= 10 && code <= 254 && KeyDown(code)) return 1;

@@ -1,6 +1,6 @@
 // "Debug.txt": one line per event, CR LF, written through DebugFile.
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/settings.h"
 #include "platform/files.h"
 
 int Debug(const std::string& txt) {

@@ -2,8 +2,10 @@
 // budget that keeps a slow machine at its frame rate.
 #include <cmath>
 
+#include "framework/assets.h"
+#include "framework/frame.h"
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/settings.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/image.h"

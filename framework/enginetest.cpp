@@ -1,8 +1,9 @@
 // Engine test: how many sprites this machine draws per frame at the target
 // rate; sizes the sprite budget each time the display mode is applied.
+#include "framework/assets.h"
 #include "framework/frame.h"
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/settings.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "platform/random.h"
@@ -95,7 +96,7 @@ int AimFor(int target, int size) {
   if (DrawMax[BUDGET_SPRITES] < 1000) {
     DrawMax[BUDGET_SPRITES] = 1000;
     UseFPS = 30;
-    Options[OPT_FRAME_SKIP] = 1;  // slow machine: frame skip on
+    SetOption(OPT_FRAME_SKIP, 1);  // slow machine: frame skip on
   }
   if (DrawMax[BUDGET_GLOW] < 500) DrawMax[BUDGET_GLOW] = 500;
   if (DrawMax[BUDGET_PARTICLES] < 250) DrawMax[BUDGET_PARTICLES] = 250;

@@ -2,8 +2,10 @@
 
 #include "framework/frame.h"
 
+#include "framework/assets.h"
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -47,6 +49,22 @@ void PacingWait() {
 
 }  // namespace
 
+void RestartFrameClock() { LastFrame = MMillisecs(); }
+
+void OverlayClosed() { OptionScreen = 0; }
+
+void TakeMouseHits() {
+  mh1 = MouseHit(1);
+  mh2 = MouseHit(2);
+}
+
+void ConsumeClick() { mh1 = 0; }
+
+void SetPreviousPointer(int x, int y) {
+  wx = x;
+  wy = y;
+}
+
 int fps(int rate, int spare, int showPointer) {
   (void)rate;
   (void)spare;
@@ -64,11 +82,10 @@ int fps(int rate, int spare, int showPointer) {
   if (SkipDraw == 0 || Options[OPT_FRAME_SKIP] == 0) {
     if (KeyHit(KEY_F11) > 0) RunHook(frameHooks.screenshot);
     if (KeyDown(KEY_ESCAPE) && InGame == 1) {
-      InGame = 2;
+      GamePaused();
       const int t0 = MMillisecs();
       result = RunHook(frameHooks.pauseMenu);
-      InGame = 1;
-      GameStart = WrappingAdd(GameStart, ElapsedMillisecs(t0));
+      GameResumed(t0);
     }
   }
 
@@ -91,8 +108,7 @@ int fps(int rate, int spare, int showPointer) {
   wy = my;
   mx = static_cast<int>(VirtualMouseX());
   my = static_cast<int>(VirtualMouseY());
-  mh1 = MouseHit(1);
-  mh2 = MouseHit(2);
+  TakeMouseHits();
 
   PacingWait();
 

@@ -209,7 +209,10 @@ std::string MonthName(int month, int style);
 
 // ---- tests ---------------------------------------------------------------------
 
-// The framework's state and the shared tables back to their start values
-// (budget, channel pool, rotation index, comment and popup lists, every
-// table of framework/tables.h). The frame hooks stay as wired.
+// The framework's state and the tables it declares back to their start
+// values (budget, channel pool, rotation index, comment and popup lists, and
+// ResetFrameworkTables). The frame hooks stay as wired.
 void ResetFrameworkState();
+// The tables of framework/settings.h, frame.h, controls.h, assets.h and
+// progress.h back to their start values.
+void ResetFrameworkTables();

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/settings.h"
 #include "platform/audio.h"
 
 float VolumeRule(int category, int master, float factor) {

@@ -1,10 +1,9 @@
 // Where the framework's state lives, and the one call that puts it back.
 #include "framework/framework.h"
-#include "framework/tables.h"
 
 FrameworkState frameworkState;
 
 void ResetFrameworkState() {
   frameworkState = {};
-  sharedTables = {};
+  ResetFrameworkTables();
 }

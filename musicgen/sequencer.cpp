@@ -1,6 +1,6 @@
 // Row sequencer: the music's clock and its five voices.
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/settings.h"
 #include "musicgen/musicgen.h"
 #include "platform/audio.h"
 #include "platform/clock.h"

@@ -4,7 +4,7 @@
 
 #include "framework/frame.h"
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/progress.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "play/game.h"
@@ -18,7 +18,7 @@ void GameSetup(GameState& gs) {
   MakeStars();
   gs.endcode = 0;
   score = 0;
-  Mybadges = 0;
+  ClearBadges();
   for (int i = 1; i <= 30; ++i) MyBest[i] = 0;
   gs.shots = 10;
   gs.round = 1;

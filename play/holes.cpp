@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/settings.h"
 #include "platform/draw.h"
 #include "platform/random.h"
 #include "platform/text.h"

@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/tables.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "platform/random.h"
 #include "play/play.h"
 

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/input.h"

@@ -3,8 +3,9 @@
 #include <cmath>
 #include <memory>
 
+#include "framework/frame.h"
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/settings.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/text.h"

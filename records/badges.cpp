@@ -1,6 +1,8 @@
 // Badge bits and the badge award: badge n is bit n-1 of a badge-bit integer.
+#include "framework/assets.h"
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "platform/audio.h"
 #include "records/records.h"
 

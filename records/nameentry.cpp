@@ -1,7 +1,9 @@
 // Name entry after a game: the player edits MyName over a stripe background.
+#include "framework/assets.h"
 #include "framework/frame.h"
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "platform/font.h"

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/assets.h"
+#include "framework/frame.h"
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/input.h"
@@ -88,8 +91,7 @@ int Graph(int slide, int mode, int level, int flags) {
   // Wider than int: an odd slide or scroll must not overflow the positions.
   const std::int64_t left = static_cast<std::int64_t>(W) - slide;
   std::int64_t X = left + 306 + fscroll;
-  wx = 0;
-  wy = 0;
+  SetPreviousPointer(0, 0);
   const std::int64_t top = RebuildTable(mode, level, flags);
 
   SetSize(1);
@@ -128,8 +130,7 @@ int Graph(int slide, int mode, int level, int flags) {
       SetCol(0, 0, 0, 0.3f);
       DrawLine(static_cast<float>(x - 9), static_cast<float>(H - 160), static_cast<float>(x - 9),
                static_cast<float>(H - 11));
-      wx = x;
-      wy = y;
+      SetPreviousPointer(x, y);
       if (Mousein(x - 9, H - 160, 19, 150) == 1) {
         drawscore = s;
         if (held) HoldMe = k;

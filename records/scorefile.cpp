@@ -9,7 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "framework/tables.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "records/records.h"

@@ -3,8 +3,12 @@
 // column. It captures nothing; the screen beneath keeps running.
 #include <algorithm>
 
+#include "framework/assets.h"
+#include "framework/controls.h"
+#include "framework/frame.h"
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/input.h"
@@ -49,13 +53,10 @@ void SizeStep() {
   const bool backward = KeyHit(KEY_LEFT) > 0 || KeyHit(KEY_DOWN) > 0 || mh2 != 0;
   const int count = std::min(MostResses, static_cast<int>(ResolutionW.size()) - 1);
   if (count < 1) return;
-  int& slot = Options[OPT_MODE_INDEX];
+  int slot = Options[OPT_MODE_INDEX];
   if (forward) slot = slot < 1 || slot >= count ? 1 : slot + 1;
   if (backward) slot = slot <= 1 || slot > count ? count : slot - 1;
-  if (forward || backward) {
-    Options[OPT_WIDTH] = ResolutionW[static_cast<std::size_t>(slot)];
-    Options[OPT_HEIGHT] = ResolutionH[static_cast<std::size_t>(slot)];
-  }
+  if (forward || backward) ChooseDisplayMode(slot);
 }
 
 void Quality() {
@@ -74,8 +75,8 @@ void ApplyButton() {
     SetCol(0, 120, 0, 0.5f);
     DrawRect(18, static_cast<float>(optin + 258), static_cast<float>(w), static_cast<float>(h));
     if (mh1 != 0 && !screensState.applying) {
-      mh1 = 0;
-      OptionScreen = 0;
+      ConsumeClick();
+      OverlayClosed();
       if (screensHooks.saveSettings) screensHooks.saveSettings();
       if (screensHooks.applyDisplay) {
         ApplyingScope scope;
@@ -146,8 +147,8 @@ void JoystickList(int ax) {
     if (StickOn[static_cast<std::size_t>(n)] == 0) SetAlpha(0.2f);
     const std::string& name = Stick[static_cast<std::size_t>(n)];
     if (Mousein(ax, y, TextWidth(name), 14) == 1 && mh1 != 0) {
-      mh1 = 0;
-      StickOn[static_cast<std::size_t>(n)] = StickOn[static_cast<std::size_t>(n)] == 0 ? 1 : 0;
+      ConsumeClick();
+      ToggleStick(n);
     }
     Text(ax, y, name, ALIGN_START, ALIGN_START);
   }
@@ -160,9 +161,9 @@ void AudioColumn() {
   SetSize(1);
   SetCol(255, 180, 180, 1);
   Text(ax, optin + 50, "Changes require a Restart", ALIGN_START, ALIGN_START);
-  Options[OPT_MASTER_VOLUME] = Snapped(OptionSlider(Options[OPT_MASTER_VOLUME], ax, optin + 70, "Master Volume"));
-  Options[OPT_EFFECTS_VOLUME] = Snapped(OptionSlider(Options[OPT_EFFECTS_VOLUME], ax, optin + 120, "Sounds"));
-  Options[OPT_MUSIC_VOLUME] = Snapped(OptionSlider(Options[OPT_MUSIC_VOLUME], ax, optin + 170, "Music"));
+  SetVolume(OPT_MASTER_VOLUME, Snapped(OptionSlider(Options[OPT_MASTER_VOLUME], ax, optin + 70, "Master Volume")));
+  SetVolume(OPT_EFFECTS_VOLUME, Snapped(OptionSlider(Options[OPT_EFFECTS_VOLUME], ax, optin + 120, "Sounds")));
+  SetVolume(OPT_MUSIC_VOLUME, Snapped(OptionSlider(Options[OPT_MUSIC_VOLUME], ax, optin + 170, "Music")));
   JoystickList(ax);
 }
 
@@ -175,8 +176,7 @@ std::string QualityLabel(int height) {
 }
 
 int Option() {
-  mh1 = MouseHit(1);
-  mh2 = MouseHit(2);
+  TakeMouseHits();
   if (OptionScreen == 1 && optin < 0) optin += 32;
   if (OptionScreen == 0 && optin > -300) optin -= 32;
   if (optin <= -300) return 0;

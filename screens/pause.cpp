@@ -1,8 +1,9 @@
 // Pause menu: "Continue" and "Quit" over a breathing, spinning snapshot of the
 // game and 180 scattered copies of the title. Keys and controls only.
+#include "framework/assets.h"
 #include "framework/frame.h"
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/settings.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/draw.h"

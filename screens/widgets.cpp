@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdint>
 
+#include "framework/assets.h"
+#include "framework/frame.h"
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/settings.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/input.h"
@@ -73,14 +75,14 @@ int OptionSlider(int value, int x, int y, const std::string& label) {
 
 int ControlButton(int slot, int x, int y) {
   if (slot < 0 || slot >= static_cast<int>(KeyV.size())) return 0;
-  int& binding = KeyV[static_cast<std::size_t>(slot)];
+  const int& binding = KeyV[static_cast<std::size_t>(slot)];
   const int b0 = binding;
   bool lit = false;
   if (Mousein(x, y, 48, 48) == 1 && optin >= 0) {
     lit = true;
     const int c = GetKey();
-    if (Bindable(c)) binding = c;
-    else if (c == KEY_BACKSPACE) binding = 0;
+    if (Bindable(c)) BindControl(slot, c);
+    else if (c == KEY_BACKSPACE) BindControl(slot, 0);
   }
   if (key(binding) == 1) lit = true;
 
@@ -135,7 +137,7 @@ int OptionButton(int opt, int x, int y, int icon, std::string t0, std::string t1
     // The next state by the remainder, never negative, so the slot always
     // names a state (and a driver index always one of the list's).
     const std::int64_t next = (static_cast<std::int64_t>(v) + 1) % states;
-    Options[static_cast<std::size_t>(opt)] = static_cast<int>(next < 0 ? next + states : next);
+    SetOption(opt, static_cast<int>(next < 0 ? next + states : next));
   }
   return 1;
 }

@@ -4,9 +4,14 @@
 #include <string>
 #include <vector>
 
+// The framework tables the shell fills: settings, display sizes and folders,
+// joysticks, fonts and shared images, the game session.
+#include "framework/assets.h"
+#include "framework/controls.h"
 #include "framework/frame.h"
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "shell/globals.h"
 
 // ---- display modes and assets ---------------------------------------------------

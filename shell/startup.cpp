@@ -118,7 +118,7 @@ int GameMain() {
   }
 
   HideMouse();
-  LastFrame = MMillisecs();
+  RestartFrameClock();
   DrawMax[BUDGET_SPRITES] = 50000;
   DrawMax[BUDGET_GLOW] = 50000;
 
@@ -140,8 +140,8 @@ int GameMain() {
   MouseInput = 1;
   AvailablePlayers = 1;
   GameBadges = 16;
-  InGame = 0;
-  MyBest.fill(0);
+  GameEnded();
+  ClearBests();
   Debug("Finished Loading");
 
   // Hold the last loading picture; nothing is drawn or polled meanwhile. The

@@ -74,11 +74,10 @@ int TitleScreen() {
         StopChannel(Channel[1]);
         Channel[1] = 0;
       }
-      InGame = 1;
+      GameStarted();
       if (MouseInput == 0) MoveVirtualMouse(static_cast<float>(VScrw), static_cast<float>(VScrh));
-      GameStart = MMillisecs();
       PlayGame();
-      InGame = 0;
+      GameEnded();
       esclatch = 1;
       inputlatch = 1;
       slidein = 0;

@@ -2,6 +2,9 @@
 #include <limits>
 #include <string>
 
+#include "framework/assets.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "fw_fixture.h"
 #include "platform/draw.h"
 #include "platform/font.h"

@@ -6,6 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "framework/controls.h"
+#include "framework/frame.h"
+#include "framework/settings.h"
 #include "fw_fixture.h"
 #include "platform/input.h"
 #include "platform/joystick.h"

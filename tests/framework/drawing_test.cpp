@@ -3,6 +3,9 @@
 #include <limits>
 #include <string>
 
+#include "framework/assets.h"
+#include "framework/frame.h"
+#include "framework/settings.h"
 #include "fw_fixture.h"
 #include "platform/draw.h"
 #include "platform/font.h"

@@ -9,6 +9,9 @@
 
 #include <unistd.h>
 
+#include "framework/assets.h"
+#include "framework/frame.h"
+#include "framework/settings.h"
 #include "fw_fixture.h"
 #include "platform/draw.h"
 #include "platform/files.h"

@@ -4,7 +4,7 @@
 
 #include "framework/frame.h"
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/settings.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "support/frames.h"

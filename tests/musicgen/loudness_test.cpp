@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "audio_mixer.h"
-#include "framework/tables.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "music_fixture.h"
 #include "musicgen/musicgen.h"
 #include "platform/files.h"

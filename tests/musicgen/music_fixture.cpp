@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/settings.h"
 #include "musicgen/musicgen.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "framework/settings.h"
 #include "musicgen/musicgen.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "render.h"
-#include "framework/tables.h"
 #include "support/state.h"
 
 int main(int argc, char** argv) {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "framework/framework.h"
+#include "framework/settings.h"
 #include "music_fixture.h"
 #include "musicgen/musicgen.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
-#include "framework/tables.h"
 
 namespace {
 

@@ -4,6 +4,9 @@
 // which colour play's texts stand.
 #include <functional>
 
+#include "framework/assets.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "parkmiller.h"
 #include "platform/audio.h"
 #include "platform/font.h"

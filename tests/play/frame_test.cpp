@@ -1,6 +1,9 @@
 // Game set-up and the order of the passes within one frame.
 #include <string>
 
+#include "framework/frame.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "platform/draw.h"
 #include "platform/headless/headless.h"
 #include "playfield.h"
@@ -62,7 +65,7 @@ TEST_F(FrameTest, PassesDrawInFrameOrder) {
   p->alp = 1;
   ListAddLast(tails, p);
   gs.capstep = 0.6f;
-  sharedTables = {};  // the shared tables as at load, the lists as placed
+  ResetFrameworkTables();  // the tables as at load, the lists as placed
   VScrw = 1280;
   VScrh = 960;
   UseFPS = 60;

@@ -6,7 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "framework/tables.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "parkmiller.h"
 #include "platform/random.h"
 #include "play/play.h"

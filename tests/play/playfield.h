@@ -6,7 +6,8 @@
 #include <memory>
 
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/image.h"

@@ -1,6 +1,7 @@
 // Selecting, aiming and firing from the corner shooters; the cancel square.
 #include <cmath>
 
+#include "framework/frame.h"
 #include "platform/input.h"
 #include "platform/text.h"
 #include "playfield.h"

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/assets.h"
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "platform/audio.h"
 #include "platform/headless/headless.h"
 #include "records/records.h"

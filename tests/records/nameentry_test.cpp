@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/font.h"

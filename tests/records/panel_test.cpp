@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/assets.h"
+#include "framework/frame.h"
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "platform/display.h"
 #include "platform/font.h"
 #include "platform/headless/headless.h"

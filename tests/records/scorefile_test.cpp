@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/tables.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "platform/files.h"
 #include "records/records.h"
 #include "tests/support/as_user.h"

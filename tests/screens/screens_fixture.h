@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/assets.h"
 #include "framework/frame.h"
 #include "framework/framework.h"
-#include "framework/tables.h"
+#include "framework/progress.h"
+#include "framework/settings.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/draw.h"

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "framework/tables.h"
+#include "framework/settings.h"
 
 namespace fs = std::filesystem;
 
