@@ -399,6 +399,28 @@ TEST_F(SettingsRun, EverySettingOfTheTableRoundTrips) {
   }
 }
 
+// A file left alone in one run is no reason to leave the next run's alone:
+// the program's reset forgets it, as a fresh process would.
+TEST_F(SettingsRun, TheResetForgetsAFileLeftAlone) {
+  const std::string ini = tree.Files() + "Setup.ini";
+  const std::string mine = "; " + std::string(5000, 'x') + "\r\n";
+  tree.UseAsFolders();
+  WriteBytes(ini, mine);
+  LoadIni();
+  SaveIni();
+  ASSERT_EQ(ReadBytes(ini), mine);
+
+  std::filesystem::remove(ini);
+  FreshState();
+  tree.UseAsFolders();
+  AuxDrivers = kDrivers;
+  DefaultSettings();
+  DefaultControls();
+  Options[OPT_AUDIO_DRIVER] = DefaultDriverIndex(kDrivers);
+  SaveIni();
+  EXPECT_EQ(ReadBytes(ini), Crlf(ExpectedDefaults()));
+}
+
 TEST_F(SettingsRun, SaveWithoutFilesFolderWritesNothingElsewhere) {
   std::filesystem::remove_all(tree.Files());
   FilesDir = tree.Files();  // Files/ is gone
