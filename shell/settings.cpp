@@ -1,5 +1,6 @@
 // "Setup.ini": read once at start-up (with the audio driver choice), written
-// from the tables on Tab, Apply and exit.
+// from the tables on Tab, Apply and exit. The reader, the writer and the
+// start values all walk kSettings.
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -16,17 +17,52 @@ namespace {
 constexpr long long kIniReadCap = 1 << 20;
 constexpr size_t kIniLineCap = 4096;
 
-const char* const kKeys[] = {"AUDIODRIVER", "FULLSCREEN", "GFX ENGINE", "GFXENGINE", "WIDTH", "HEIGHT",
-                             "ESS",         "KEY",        "MASTER",     "SOUND",     "MUSIC"};
+int& OptionAt(int slot) { return Options[slot]; }
+int& ControlAt(int slot) { return KeyV[slot]; }
+
+constexpr IniWord kFullscreenWords[] = {
+    {0, "False", {}, nullptr},
+    {1, "True", {"TRUE", "ON"}, "\tSetting to Fullscreen"},
+};
+constexpr IniWord kEngineWords[] = {
+    {0, "OpenGL", {}, nullptr},
+    {1, "DX9", {"DX9"}, "\tDirectX 9 Mode"},
+    {2, "DX7", {"DX7"}, "\tDirectX 7 Mode"},
+};
+// Off writes no line; any value turns it on.
+constexpr IniWord kSlowSystemWords[] = {
+    {1, "1 ; This is a slow system, and things must run a wee bit slower for it.  Awww..", {"*"},
+     "\tAssuming Emergency Slow System values."},
+};
+
+// In the order written; a new setting is one row.
+using K = IniKind;
+const IniSetting kSettings[] = {
+    // section   key            sep    kind         where      slots               start  words             alias
+    {"Graphics", "Fullscreen",  " = ", K::Words,    OptionAt,  OPT_FULLSCREEN,     0,     kFullscreenWords},
+    {"Graphics", "GFX Engine",  " = ", K::Words,    OptionAt,  OPT_GFX_ENGINE,     {},    kEngineWords,     "GFXENGINE"},
+    {"Graphics", "Width",       "=",   K::Number,   OptionAt,  OPT_WIDTH,          800},
+    {"Graphics", "Height",      "=",   K::Number,   OptionAt,  OPT_HEIGHT,         600},
+    {"Graphics", "ESS",         "=",   K::Words,    OptionAt,  OPT_FRAME_SKIP,     0,     kSlowSystemWords},
+    {"Audio",    "Master",      " = ", K::Number,   OptionAt,  OPT_MASTER_VOLUME,  50},
+    {"Audio",    "Sound",       " = ", K::Number,   OptionAt,  OPT_EFFECTS_VOLUME, 50},
+    {"Audio",    "Music",       " = ", K::Number,   OptionAt,  OPT_MUSIC_VOLUME,   50},
+    {"Audio",    "AudioDriver", " = ", K::Driver,   OptionAt,  OPT_AUDIO_DRIVER},
+    {"Controls", "Key",         "=",   K::Controls, ControlAt, {0, 99}},
+};
+
+// The setting a line's key names, or nullptr.
+const IniSetting* SettingFor(const std::string& key) {
+  for (const IniSetting& s : kSettings)
+    if (key == Upper(s.key) || (s.alias && key == s.alias)) return &s;
+  return nullptr;
+}
 
 // A line the reader knows: blank, a section, a comment, or one of its keys.
 bool IniLineKnown(const std::string& line) {
   const std::string t = Trim(line);
   if (t.empty() || t[0] == ';' || (t.front() == '[' && t.back() == ']')) return true;
-  const std::string key = Upper(Trim(SplitText(t, "=", 1)));
-  for (const char* k : kKeys)
-    if (key == k) return true;
-  return false;
+  return SettingFor(Upper(Trim(SplitText(t, "=", 1)))) != nullptr;
 }
 
 enum class IniRead { Missing, Read, Keep };
@@ -73,46 +109,77 @@ bool HasPrefix(const std::string& name, const char* prefix) {
   return Upper(Left(name, static_cast<int>(std::string(prefix).size()))) == prefix;
 }
 
-void ApplyIniLine(const std::string& line, bool& named) {
-  const std::string key = Upper(Trim(SplitText(line, "=", 1)));
-  const std::string value = Trim(SplitText(line, "=", 2));
+bool WordReads(const IniWord& w, const std::string& upperValue) {
+  for (const char* r : w.read)
+    if (r && (std::string(r) == "*" || upperValue == r)) return true;
+  return false;
+}
 
-  if (key == "AUDIODRIVER") {
-    named = true;
-    for (size_t i = 0; i < AuxDrivers.size(); ++i)
-      if (AuxDrivers[i] == value) Options[OPT_AUDIO_DRIVER] = static_cast<int>(i);
-  } else if (key == "FULLSCREEN") {
-    const std::string v = Upper(value);
-    if (v == "TRUE" || v == "ON") {
-      Options[OPT_FULLSCREEN] = 1;
-      Debug("\tSetting to Fullscreen");
+void ApplyIniLine(const std::string& line, bool& named) {
+  const IniSetting* s = SettingFor(Upper(Trim(SplitText(line, "=", 1))));
+  if (!s) return;
+  const std::string value = Trim(SplitText(line, "=", 2));
+  switch (s->kind) {
+    case IniKind::Number:
+      s->at(s->slots.first) = IniNumber(value);
+      break;
+    case IniKind::Words:
+      for (const IniWord& w : s->words)
+        if (WordReads(w, Upper(value))) {
+          s->at(s->slots.first) = w.value;
+          if (w.log) Debug(w.log);
+          break;
+        }
+      break;
+    case IniKind::Driver:
+      named = true;
+      for (size_t i = 0; i < AuxDrivers.size(); ++i)
+        if (AuxDrivers[i] == value) s->at(s->slots.first) = static_cast<int>(i);
+      break;
+    case IniKind::Controls: {
+      const int slot = IniNumber(SplitText(value, ",", 1));
+      const int code = IniNumber(SplitText(value, ",", 2));
+      if (slot >= s->slots.first && slot <= s->slots.last) s->at(slot) = code;
+      break;
     }
-  } else if (key == "GFX ENGINE" || key == "GFXENGINE") {
-    const std::string v = Upper(value);
-    if (v == "DX9") {
-      Options[OPT_GFX_ENGINE] = 1;
-      Debug("\tDirectX 9 Mode");
-    } else if (v == "DX7") {
-      Options[OPT_GFX_ENGINE] = 2;
-      Debug("\tDirectX 7 Mode");
-    }
-  } else if (key == "WIDTH") {
-    Options[OPT_WIDTH] = IniNumber(value);
-  } else if (key == "HEIGHT") {
-    Options[OPT_HEIGHT] = IniNumber(value);
-  } else if (key == "ESS") {
-    Options[OPT_FRAME_SKIP] = 1;
-    Debug("\tAssuming Emergency Slow System values.");
-  } else if (key == "KEY") {
-    const int slot = IniNumber(SplitText(value, ",", 1));
-    const int code = IniNumber(SplitText(value, ",", 2));
-    if (slot >= 0 && slot <= 99) KeyV[slot] = code;
-  } else if (key == "MASTER" || key == "SOUND" || key == "MUSIC") {
-    Options[key == "MASTER" ? OPT_MASTER_VOLUME : key == "SOUND" ? OPT_EFFECTS_VOLUME : OPT_MUSIC_VOLUME] = IniNumber(value);
+  }
+}
+
+std::string DriverName(int i) {
+  if (i < 0 || i >= static_cast<int>(AuxDrivers.size())) return "";
+  return AuxDrivers[i];
+}
+
+void WriteSetting(const IniSetting& s, std::vector<std::string>& lines) {
+  const std::string head = std::string(s.key) + s.sep;
+  switch (s.kind) {
+    case IniKind::Number:
+      lines.push_back(head + Str(s.at(s.slots.first)));
+      break;
+    case IniKind::Words:
+      for (const IniWord& w : s.words)
+        if (w.value == s.at(s.slots.first) && w.written) lines.push_back(head + w.written);
+      break;
+    case IniKind::Driver:
+      lines.push_back(head + DriverName(s.at(s.slots.first)));
+      for (const std::string& n : AuxDrivers) lines.push_back("; " + head + n);
+      break;
+    case IniKind::Controls:
+      for (int slot = s.slots.first; slot <= s.slots.last; ++slot)
+        if (s.at(slot) > 0) lines.push_back(head + Str(slot) + "," + Str(s.at(slot)));
+      break;
   }
 }
 
 }  // namespace
+
+std::span<const IniSetting> IniSettings() { return kSettings; }
+
+void DefaultSettings() {
+  for (const IniSetting& s : kSettings)
+    if (s.start)
+      for (int slot = s.slots.first; slot <= s.slots.last; ++slot) s.at(slot) = *s.start;
+}
 
 int IniNumber(const std::string& s) {
   // The file's numbers are taken as absolute values; the parse saturates.
@@ -173,36 +240,19 @@ int LoadIni() {
   return 0;
 }
 
-std::string CurrentDriverName() {
-  const int i = Options[OPT_AUDIO_DRIVER];
-  if (i < 0 || i >= static_cast<int>(AuxDrivers.size())) return "";
-  return AuxDrivers[i];
-}
+std::string CurrentDriverName() { return DriverName(Options[OPT_AUDIO_DRIVER]); }
 
 std::vector<std::string> IniLines() {
   std::vector<std::string> lines;
-  lines.push_back("[Graphics]");
-  if (Options[OPT_FULLSCREEN] == 0) lines.push_back("Fullscreen = False");
-  if (Options[OPT_FULLSCREEN] == 1) lines.push_back("Fullscreen = True");
-  if (Options[OPT_GFX_ENGINE] == 0) lines.push_back("GFX Engine = OpenGL");
-  if (Options[OPT_GFX_ENGINE] == 1) lines.push_back("GFX Engine = DX9");
-  if (Options[OPT_GFX_ENGINE] == 2) lines.push_back("GFX Engine = DX7");
-  lines.push_back("Width=" + Str(Options[OPT_WIDTH]));
-  lines.push_back("Height=" + Str(Options[OPT_HEIGHT]));
-  if (Options[OPT_FRAME_SKIP] == 1)
-    lines.push_back(
-        "ESS=1 ; This is a slow system, and things must run a wee bit slower for it.  Awww..");
-  lines.push_back("");
-  lines.push_back("[Audio]");
-  lines.push_back("Master = " + Str(Options[OPT_MASTER_VOLUME]));
-  lines.push_back("Sound = " + Str(Options[OPT_EFFECTS_VOLUME]));
-  lines.push_back("Music = " + Str(Options[OPT_MUSIC_VOLUME]));
-  lines.push_back("AudioDriver = " + CurrentDriverName());
-  for (const std::string& n : AuxDrivers) lines.push_back("; AudioDriver = " + n);
-  lines.push_back("");
-  lines.push_back("[Controls]");
-  for (int slot = 0; slot <= 99; ++slot)
-    if (KeyV[slot] > 0) lines.push_back("Key=" + Str(slot) + "," + Str(KeyV[slot]));
+  const char* section = nullptr;
+  for (const IniSetting& s : kSettings) {
+    if (!section || std::string(section) != s.section) {
+      if (section) lines.push_back("");
+      lines.push_back(std::string("[") + s.section + "]");
+      section = s.section;
+    }
+    WriteSetting(s, lines);
+  }
   return lines;
 }
 

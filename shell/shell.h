@@ -1,6 +1,9 @@
 // Engine shell: start-up and the wiring of the program, settings file, display
 // modes and shared assets, title screen, screenshots and the exit screen.
 #pragma once
+#include <array>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,45 @@ void VirtualSizeFor(int width, int height, int& vw, int& vh);
 int LoadCommon();
 
 // ---- settings file -------------------------------------------------------------
+// How a setting's value is read and written.
+enum class IniKind {
+  Number,    // a number, stored as read (absolute value)
+  Words,     // named values (IniWord)
+  Driver,    // an index into AuxDrivers, written as the name, every name again as a comment
+  Controls,  // a "slot,code" line for every slot first..last holding a code above 0
+};
+
+// A named value of a Words setting.
+struct IniWord {
+  int value;
+  const char* written;              // the value's text in the file; nullptr: no line for it
+  std::array<const char*, 2> read;  // upper-cased values that store it ("*" any), or nullptr
+  const char* log;                  // logged for each line that stores it, or nullptr
+};
+
+// Slots first..last of a table; one slot by default.
+struct IniSlots {
+  constexpr IniSlots(int slot) : first(slot), last(slot) {}
+  constexpr IniSlots(int first, int last) : first(first), last(last) {}
+  int first, last;
+};
+
+// One setting of "Setup.ini". The reader, the writer and DefaultSettings all
+// walk IniSettings(), in its order (the order of the written file).
+struct IniSetting {
+  const char* section;                  // written under "[section]"
+  const char* key;                      // as written; read in any letter case
+  const char* sep;                      // between key and value when written
+  IniKind kind;
+  int& (*at)(int slot);                 // where the value lives
+  IniSlots slots;
+  std::optional<int> start = {};        // stored by DefaultSettings; none: left as it is
+  std::span<const IniWord> words = {};  // Words only
+  const char* alias = nullptr;          // a second key the reader takes (upper case)
+};
+// The settings of "Setup.ini", one row each; a new setting is one row.
+std::span<const IniSetting> IniSettings();
+
 // Start-up's settings step: takes AuxDrivers, reads Files/Setup.ini when present,
 // chooses and sets the audio driver, writes its log lines.
 int LoadIni();
@@ -60,7 +102,7 @@ std::string ScreenshotName(const std::string& date, const std::string& time);
 // ---- start-up ------------------------------------------------------------------------
 // Player 1 on the arrow keys and Z, X, C, V; every other control unbound.
 void DefaultControls();
-// Windowed 800 x 600, no frame skip, volumes 50.
+// Windowed 800 x 600, no frame skip, volumes 50: the start values of IniSettings().
 void DefaultSettings();
 // Fills the Stick tables from up to four joysticks; once per run.
 int ScanJoysticks();

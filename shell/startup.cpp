@@ -67,16 +67,6 @@ void DefaultControls() {
   KeyV[CONTROL_BUTTON4] = KEY_V;
 }
 
-void DefaultSettings() {
-  Options[OPT_WIDTH] = 800;
-  Options[OPT_HEIGHT] = 600;
-  Options[OPT_FULLSCREEN] = 0;
-  Options[OPT_FRAME_SKIP] = 0;
-  Options[OPT_MASTER_VOLUME] = 50;
-  Options[OPT_EFFECTS_VOLUME] = 50;
-  Options[OPT_MUSIC_VOLUME] = 50;
-}
-
 std::string GameFolderName() {
   return Right("000" + Str(GameSerial), 3) + "/";
 }

@@ -341,6 +341,86 @@ TEST_F(SettingsRun, WrittenFileReadsBackToTheSameTables) {
   for (int slot : {1, 5, 6, 7, 11, 12, 13, 14}) EXPECT_EQ(Options[slot], savedOptions[slot]);
 }
 
+// Every setting of the table away from its start value, in two sets: written,
+// read back into fresh tables and compared whole; the first set's bytes
+// against a worked example.
+TEST_F(SettingsRun, EverySettingOfTheTableRoundTrips) {
+  tree.UseAsFolders();
+  struct Value {
+    const char* key;  // the setting's key in the table
+    int* where;
+    int first, second;
+  } values[] = {
+      {"Fullscreen", &Options[OPT_FULLSCREEN], 1, 1},
+      {"GFX Engine", &Options[OPT_GFX_ENGINE], 2, 1},
+      {"Width", &Options[OPT_WIDTH], 1280, INT_MAX},
+      {"Height", &Options[OPT_HEIGHT], 720, 1},
+      {"ESS", &Options[OPT_FRAME_SKIP], 1, 1},
+      {"Master", &Options[OPT_MASTER_VOLUME], 0, 100},
+      {"Sound", &Options[OPT_EFFECTS_VOLUME], 100, 3},
+      {"Music", &Options[OPT_MUSIC_VOLUME], 7, 0},
+      {"AudioDriver", &Options[OPT_AUDIO_DRIVER], 2, 0},  // the default choice would give 1
+      {"Key", &KeyV[0], 38, 87},
+      {"Key", &KeyV[20], 305, 0},
+      {"Key", &KeyV[99], 77, 1},
+  };
+  for (const IniSetting& s : IniSettings())
+    EXPECT_TRUE(std::any_of(std::begin(values), std::end(values),
+                            [&](const Value& v) { return std::string(v.key) == s.key; }))
+        << "no round trip for \"" << s.key << "\"";
+
+  const std::vector<std::string> worked = {
+      "[Graphics]", "Fullscreen = True", "GFX Engine = DX7", "Width=1280", "Height=720",
+      "ESS=1 ; This is a slow system, and things must run a wee bit slower for it.  Awww..", "",
+      "[Audio]", "Master = 0", "Sound = 100", "Music = 7", "AudioDriver = Null",
+      "; AudioDriver = FreeAudio Pulse Audio", "; AudioDriver = FreeAudio ALSA", "; AudioDriver = Null", "",
+      "[Controls]", "Key=0,38", "Key=3,37", "Key=5,39", "Key=8,40", "Key=10,90", "Key=11,88", "Key=12,67",
+      "Key=13,86", "Key=20,305", "Key=99,77"};
+  for (bool first : {true, false}) {
+    SCOPED_TRACE(first ? "first set" : "second set");
+    Options = {};
+    DefaultSettings();
+    DefaultControls();
+    AuxDrivers = kDrivers;
+    for (const Value& v : values) *v.where = first ? v.first : v.second;
+    const auto savedOptions = Options;
+    const auto savedKeys = KeyV;
+    SaveIni();
+    if (first) {
+      EXPECT_EQ(ReadBytes(tree.Files() + "Setup.ini"), Crlf(worked));
+    }
+
+    Options = {};
+    DefaultSettings();
+    DefaultControls();
+    LoadIni();
+    EXPECT_EQ(Options, savedOptions);
+    EXPECT_EQ(KeyV, savedKeys);
+  }
+}
+
+// A file left alone in one run is no reason to leave the next run's alone:
+// the program's reset forgets it, as a fresh process would.
+TEST_F(SettingsRun, TheResetForgetsAFileLeftAlone) {
+  const std::string ini = tree.Files() + "Setup.ini";
+  const std::string mine = "; " + std::string(5000, 'x') + "\r\n";
+  tree.UseAsFolders();
+  WriteBytes(ini, mine);
+  LoadIni();
+  SaveIni();
+  ASSERT_EQ(ReadBytes(ini), mine);
+
+  std::filesystem::remove(ini);
+  FreshState();
+  tree.UseAsFolders();
+  AuxDrivers = kDrivers;
+  DefaultSettings();
+  DefaultControls();
+  Options[OPT_AUDIO_DRIVER] = DefaultDriverIndex(kDrivers);
+  SaveIni();
+  EXPECT_EQ(ReadBytes(ini), Crlf(ExpectedDefaults()));
+}
+
 TEST_F(SettingsRun, SaveWithoutFilesFolderWritesNothingElsewhere) {
   std::filesystem::remove_all(tree.Files());
   FilesDir = tree.Files();  // Files/ is gone
