@@ -1,10 +1,16 @@
 // The title screen driven by scripted input on the headless backend.
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+
 #include "framework/framework.h"
 #include "musicgen/musicgen.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
+#include "records/records.h"
 #include "shell/shell.h"
 #include "shell_fixture.h"
 #include "support/walk.h"
@@ -420,6 +426,86 @@ TEST_F(Title, AfterAGameTheButtonAndEscMustBeSeenUpFirst) {
   EXPECT_FALSE(onTitleWhileHeld) << "the title came back with the button still held";
   EXPECT_GT(secondStart, backAt + 50);
   EXPECT_LE(secondStart, backAt + 53);
+}
+
+// Every title frame of a run through the slide-in, a difficulty step by key
+// and one by the pointer, a game and back, and the key and joystick prompt,
+// held to the recording in title_draws.txt (made before the title's loop was
+// split into steps; see support::CompareWithRecording for how to record it
+// again): a line for each frame with its draws' count and checksum, and all
+// the draws of some of them. Without the font files every text falls back to
+// the built-in font, so the recording does not depend on the installed fonts.
+TEST_F(Title, EachFrameDrawsAsRecorded) {
+  for (const auto& f : std::filesystem::directory_iterator(tree.Files() + "Common"))
+    if (f.path().extension() == ".ttf") std::filesystem::remove(f.path());
+  enum Phase { kTitle, kGame, kPause, kNaming, kBack } phase = kTitle;
+  std::string text;
+  int titleFrames = 0;
+  const std::set<int> dumped = {1, 17, 33, 36, 39};  // and the first frames back from the game
+  int backAt = -1;
+  auto Record = [&] {
+    const auto& draws = headless::LastFrameDraws();
+    if (!support::FindText(draws, "Less")) return;
+    ++titleFrames;
+    const std::string lines = support::DrawLines(draws);
+    std::uint64_t sum = 1469598103934665603ull;
+    for (unsigned char c : lines) sum = (sum ^ c) * 1099511628211ull;
+    text += "title frame " + std::to_string(titleFrames) + ": " + std::to_string(draws.size()) + " draws, sum " +
+            std::to_string(sum) + ", mode " + std::to_string(GameMode) + ", HoldMe " + std::to_string(HoldMe) +
+            ", fscroll " + std::to_string(fscroll) + "\n";
+    if (dumped.count(titleFrames) || (backAt > 0 && titleFrames <= backAt + 2)) text += lines;
+  };
+  Script script;
+  script.onTitle = [](int f) {
+    headless::AtFrame(f + 2, [] { headless::PressKey(KEY_UP); });
+    headless::AtFrame(f + 9, [] { headless::ReleaseKey(KEY_UP); });
+    headless::AtFrame(f + 33, [] { headless::MovePointer(kMoreX, kMoreY); });
+    headless::AtFrame(f + 34, [] { headless::PressMouse(1); });
+    headless::AtFrame(f + 35, [] {
+      headless::ReleaseMouse(1);
+      headless::MovePointer(kStartX, kStartY);
+    });
+    headless::AtFrame(f + 37, [] { headless::PressMouse(1); });
+  };
+  script.everyFlip = [&](int frame) {
+    Record();
+    switch (phase) {
+      case kTitle:
+        if (InGame != 1) break;
+        phase = kGame;
+        ReleaseAndTapEsc(frame + 3);
+        break;
+      case kGame:
+        if (InGame != 2) break;
+        phase = kPause;
+        DownAndSpace(frame + 3);
+        break;
+      case kPause:
+        if (!LastFrameHasText("Enter Your Name")) break;
+        phase = kNaming;
+        headless::AtFrame(frame + 3, [] {
+          headless::PressMouse(1);
+          headless::AtTime(MilliSecs() + 100, [] { headless::ReleaseMouse(1); });
+        });
+        break;
+      case kNaming:
+        if (InGame != 0 || !LastFrameHasText("Less")) break;
+        phase = kBack;
+        backAt = titleFrames;
+        // the key and joystick prompt, a difficulty step by Down, then Esc
+        headless::AtFrame(frame + 10, [] { MouseInput = 0; });
+        headless::AtFrame(frame + 14, [] { headless::PressKey(KEY_DOWN); });
+        headless::AtFrame(frame + 16, [] { headless::ReleaseKey(KEY_DOWN); });
+        headless::AtFrame(frame + 45, [] { headless::PressKey(KEY_ESCAPE); });
+        break;
+      case kBack:
+        break;
+    }
+  };
+  EXPECT_EQ(RunScripted(tree, script), 0);
+  ASSERT_EQ(phase, kBack) << "the run did not come back to the title";
+  const std::string here = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/') + 1);
+  EXPECT_EQ(support::CompareWithRecording(here + "title_draws.txt", text), "");
 }
 
 }  // namespace
