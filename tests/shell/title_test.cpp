@@ -453,7 +453,8 @@ TEST_F(Title, EachFrameDrawsAsRecorded) {
     text += "title frame " + std::to_string(titleFrames) + ": " + std::to_string(draws.size()) + " draws, sum " +
             std::to_string(sum) + ", mode " + std::to_string(GameMode) + ", HoldMe " + std::to_string(HoldMe) +
             ", fscroll " + std::to_string(fscroll) + "\n";
-    if (dumped.count(titleFrames) || (backAt > 0 && titleFrames <= backAt + 2)) text += lines;
+    if (dumped.count(titleFrames) || (backAt > 0 && titleFrames >= backAt && titleFrames <= backAt + 2))
+      text += lines;
   };
   Script script;
   script.onTitle = [](int f) {
@@ -468,7 +469,6 @@ TEST_F(Title, EachFrameDrawsAsRecorded) {
     headless::AtFrame(f + 37, [] { headless::PressMouse(1); });
   };
   script.everyFlip = [&](int frame) {
-    Record();
     switch (phase) {
       case kTitle:
         if (InGame != 1) break;
@@ -491,7 +491,7 @@ TEST_F(Title, EachFrameDrawsAsRecorded) {
       case kNaming:
         if (InGame != 0 || !LastFrameHasText("Less")) break;
         phase = kBack;
-        backAt = titleFrames;
+        backAt = titleFrames + 1;  // this frame, the rest of the one that ran the game
         // the key and joystick prompt, a difficulty step by Down, then Esc
         headless::AtFrame(frame + 10, [] { MouseInput = 0; });
         headless::AtFrame(frame + 14, [] { headless::PressKey(KEY_DOWN); });
@@ -501,6 +501,7 @@ TEST_F(Title, EachFrameDrawsAsRecorded) {
       case kBack:
         break;
     }
+    Record();
   };
   EXPECT_EQ(RunScripted(tree, script), 0);
   ASSERT_EQ(phase, kBack) << "the run did not come back to the title";
