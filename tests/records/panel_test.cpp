@@ -47,8 +47,7 @@ class Panel : public ::testing::Test {
                                MASKEDIMAGE | FILTEREDIMAGE);
     ASSERT_NE(CommonIconsF, 0);
     ASSERT_NE(BadgeIcons, 0);
-    PanelTitle1 = "Vorrel";
-    PanelTitle2 = "Skorp";
+    SetPanelTitles("Vorrel", "Skorp");
     Away();
   }
 
@@ -533,6 +532,7 @@ TEST_F(Panel, ThankYouBoxFromTheEleventhGameWithItsClock) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.records) + " records, clock " + std::to_string(c.clock));
     ResetRecords();
+    SetPanelTitles("Vorrel", "Skorp");
     AddNewestFirst(std::vector<std::int64_t>(c.records, 3));
     headless::SetClock(c.clock);
     const auto draws = Call();
@@ -552,6 +552,23 @@ TEST_F(Panel, ThankYouBoxFromTheEleventhGameWithItsClock) {
                           "free downloadable game!"})
       EXPECT_NE(TextAt(draws, t), nullptr) << t;
   }
+}
+
+// The titles are the records' state: their reset empties them, and the
+// program's reset wires the game's own again.
+TEST_F(Panel, ThankYouBoxNamesTheTitlesLastSet) {
+  auto Shown = [](const std::string& first, const std::string& second) {
+    AddNewestFirst(std::vector<std::int64_t>(11, 3));
+    const auto draws = Call();
+    return TextAt(draws, first) != nullptr && TextAt(draws, second) != nullptr;
+  };
+  SetPanelTitles("Alpha", "Beta");
+  EXPECT_TRUE(Shown("Alpha", "Beta"));
+  ResetRecords();
+  EXPECT_FALSE(Shown("Alpha", "Beta"));
+  ResetProgram();
+  EXPECT_TRUE(Shown(GameName1, GameName2));
+  EXPECT_FALSE(Shown("Alpha", "Beta"));
 }
 
 // The shell loads bigger fonts for windows under 900 and under 600 pixels
@@ -663,8 +680,7 @@ TEST_F(Panel, EachStateDrawsAsRecorded) {
 
   // a history of 40 games with scores up and down, seen from both ends
   ResetRecords();
-  PanelTitle1 = "Vorrel";
-  PanelTitle2 = "Skorp";
+  SetPanelTitles("Vorrel", "Skorp");
   std::vector<std::int64_t> scores;
   for (int k = 0; k < 40; ++k) scores.push_back((k * 3721) % 9000 - 500);
   AddNewestFirst(scores);
@@ -721,8 +737,7 @@ TEST_F(Panel, EachStateDrawsAsRecorded) {
 
   // pruning: the 80 newest of which the oldest ten are the best, scrolled to the end
   ResetRecords();
-  PanelTitle1 = "Vorrel";
-  PanelTitle2 = "Skorp";
+  SetPanelTitles("Vorrel", "Skorp");
   scores.clear();
   for (int k = 1; k <= 50; ++k) scores.push_back(500 + k);
   for (int k = 51; k <= 70; ++k) scores.push_back(k - 50);
