@@ -57,13 +57,13 @@ float PackedScale(bool smallRole) {
   return 1;
 }
 
-// Text aligned as Text aligns it (1 centred, 2 right or bottom), at a scale.
-void PackedText(int x, int y, const std::string& txt, int ha, int va, float scale) {
+// Text aligned as Text aligns it, at a scale.
+void PackedText(int x, int y, const std::string& txt, TextAlign ha, TextAlign va, float scale) {
   const float w = static_cast<float>(TextWidth(txt)) * scale, h = static_cast<float>(TextHeight(txt)) * scale;
-  if (ha == 1) x -= static_cast<int>(w / 2);
-  else if (ha == 2) x -= static_cast<int>(w);
-  if (va == 1) y -= static_cast<int>(h / 2);
-  else if (va == 2) y -= static_cast<int>(h);
+  if (ha == ALIGN_CENTRE) x -= static_cast<int>(w / 2);
+  else if (ha == ALIGN_END) x -= static_cast<int>(w);
+  if (va == ALIGN_CENTRE) y -= static_cast<int>(h / 2);
+  else if (va == ALIGN_END) y -= static_cast<int>(h);
   SetSize(scale);
   Text(x, y, txt, ALIGN_START, ALIGN_START);
   SetSize(1);
@@ -196,8 +196,8 @@ int DrawTopTable(const PanelLayout& at, bool held) {
       drawscore = s;
       if (held) HoldMe = 1000 + r;
     }
-    PackedText(at.l - 6, yr, Left(s->Name, 24), 0, 0, rowScale);
-    PackedText(at.l + 314, yr, Right("000000000000" + Str(s->Score), 12), 2, 0, rowScale);
+    PackedText(at.l - 6, yr, Left(s->Name, 24), ALIGN_START, ALIGN_START, rowScale);
+    PackedText(at.l + 314, yr, Right("000000000000" + Str(s->Score), 12), ALIGN_END, ALIGN_START, rowScale);
     if (drawscore == s) {
       SetCol(255, 255, 255, 0.3f);
       DrawRect(static_cast<float>(at.l - 6), static_cast<float>(yr), 320, 17);
@@ -223,7 +223,7 @@ void DrawThankYou(const PanelLayout& at) {
   };
   for (const Line& line : lines) {
     SetCol(static_cast<float>(line.r), static_cast<float>(line.g), static_cast<float>(line.b), 1);
-    PackedText(at.thanksX, line.y, line.text, 1, 1, PackedScale(false));
+    PackedText(at.thanksX, line.y, line.text, ALIGN_CENTRE, ALIGN_CENTRE, PackedScale(false));
   }
 }
 
