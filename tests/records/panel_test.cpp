@@ -693,13 +693,17 @@ TEST_F(Panel, EachStateDrawsAsRecorded) {
   Take("history sliding", 170);
   fscroll = 400;
   Take("history scrolled");
-  Point(L + 306 - 18 * 4 + 3, H - 100);  // a column of the scrolled graph
-  Take("history, column hovered");
-  headless::PressMouse(1);
-  Take("history, column held");
-  headless::ReleaseMouse(1);
-  Away();
-  Take("history, held column away");
+  // hovered, held with the button, then held with the pointer away
+  auto Pick = [&](const std::string& what, int x, int y) {
+    Point(x, y);
+    Take(what + " hovered");
+    headless::PressMouse(1);
+    Take(what + " held");
+    headless::ReleaseMouse(1);
+    Away();
+    Take(what + " held, pointer away");
+  };
+  Pick("history, column", L + 306 - 18 * 4 + 3, H - 100);  // a column of the scrolled graph
   Point(L - 4, H - 50);  // left edge zone
   Take("history, scrolling back in time");
   Point(L + 300, H - 50);  // right edge zone
@@ -708,13 +712,7 @@ TEST_F(Panel, EachStateDrawsAsRecorded) {
   // the top table: hovered rows, a held row, then the other filter by the same number
   Away();
   fscroll = 0;
-  Point(L + 50, H - 453 + 17 * 3 + 4);
-  Take("table row hovered");
-  headless::PressMouse(1);
-  Take("table row held");
-  headless::ReleaseMouse(1);
-  Away();
-  Take("table row held, pointer away");
+  Pick("table row", L + 50, H - 453 + 17 * 3 + 4);
   Take("table row held, other filter", S, 0);
 
   // the thank-you box in both halves of its clock, and at narrow windows

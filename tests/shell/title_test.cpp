@@ -302,10 +302,48 @@ void ReleaseAndTapEsc(int frame) {
 }
 
 
+// A walk from the title through a game, the pause menu's "Quit" and the name
+// entry back to the title, each step some frames after the one before it.
+struct WalkBack {
+  enum Phase { kTitle, kGame, kPause, kNaming, kBack } phase = kTitle;
+  int gap;
+  // Takes the next step when its moment has come; true in the flip that
+  // shows the title again.
+  bool Step(int frame) {
+    switch (phase) {
+      case kTitle:
+        if (InGame != 1) break;
+        phase = kGame;
+        ReleaseAndTapEsc(frame + gap);
+        break;
+      case kGame:
+        if (InGame != 2) break;
+        phase = kPause;
+        DownAndSpace(frame + gap);
+        break;
+      case kPause:
+        if (!LastFrameHasText("Enter Your Name")) break;
+        phase = kNaming;
+        headless::AtFrame(frame + gap, [] {
+          headless::PressMouse(1);
+          headless::AtTime(MilliSecs() + 100, [] { headless::ReleaseMouse(1); });
+        });
+        break;
+      case kNaming:
+        if (InGame != 0 || !LastFrameHasText("Click Here to Start")) break;
+        phase = kBack;
+        return true;
+      case kBack:
+        break;
+    }
+    return false;
+  }
+};
+
 // A song started on the title plays on through a game, its pause menu and
 // the name entry, since every one of their frames runs the music tick.
 TEST_F(Title, ASongPlaysOnThroughTheGamePauseAndNameEntry) {
-  enum Phase { kTitle, kGame, kPause, kNaming, kBack } phase = kTitle;
+  WalkBack walk{.gap = 40};
   int rows[5] = {0, 0, 0, 0, 0};  // rows played in each phase
   int last = -1;
   Script script;
@@ -315,38 +353,12 @@ TEST_F(Title, ASongPlaysOnThroughTheGamePauseAndNameEntry) {
   };
   script.everyFlip = [&](int frame) {
     const int at = QelM_SongAt * 64 + QelM_RowAt;
-    if (QelM_Playing && last >= 0 && at != last) ++rows[phase];
+    if (QelM_Playing && last >= 0 && at != last) ++rows[walk.phase];
     last = QelM_Playing ? at : -1;
-    switch (phase) {
-      case kTitle:
-        if (InGame != 1) break;
-        phase = kGame;
-        ReleaseAndTapEsc(frame + 40);
-        break;
-      case kGame:
-        if (InGame != 2) break;
-        phase = kPause;
-        DownAndSpace(frame + 40);
-        break;
-      case kPause:
-        if (!LastFrameHasText("Enter Your Name")) break;
-        phase = kNaming;
-        headless::AtFrame(frame + 40, [] {
-          headless::PressMouse(1);
-          headless::AtTime(MilliSecs() + 100, [] { headless::ReleaseMouse(1); });
-        });
-        break;
-      case kNaming:
-        if (InGame != 0 || !LastFrameHasText("Click Here to Start")) break;
-        phase = kBack;
-        headless::AtFrame(frame + 5, [] { headless::RequestClose(); });
-        break;
-      case kBack:
-        break;
-    }
+    if (walk.Step(frame)) headless::AtFrame(frame + 5, [] { headless::RequestClose(); });
   };
   EXPECT_EQ(RunScripted(tree, script), 0);
-  ASSERT_EQ(phase, kBack) << "the run did not come back to the title";
+  ASSERT_EQ(walk.phase, WalkBack::kBack) << "the run did not come back to the title";
   const char* names[4] = {"title", "game", "pause menu", "name entry"};
   // about a row every 62 ms: 40 frames of 16.7 ms hold ten rows; the title
   // keeps the song for some 35 frames, the first 250 ms of them lead-in
@@ -438,7 +450,7 @@ TEST_F(Title, AfterAGameTheButtonAndEscMustBeSeenUpFirst) {
 TEST_F(Title, EachFrameDrawsAsRecorded) {
   for (const auto& f : std::filesystem::directory_iterator(tree.Files() + "Common"))
     if (f.path().extension() == ".ttf") std::filesystem::remove(f.path());
-  enum Phase { kTitle, kGame, kPause, kNaming, kBack } phase = kTitle;
+  WalkBack walk{.gap = 3};
   std::string text;
   int titleFrames = 0;
   const std::set<int> dumped = {1, 17, 33, 36, 39};  // and the first frames back from the game
@@ -469,42 +481,18 @@ TEST_F(Title, EachFrameDrawsAsRecorded) {
     headless::AtFrame(f + 37, [] { headless::PressMouse(1); });
   };
   script.everyFlip = [&](int frame) {
-    switch (phase) {
-      case kTitle:
-        if (InGame != 1) break;
-        phase = kGame;
-        ReleaseAndTapEsc(frame + 3);
-        break;
-      case kGame:
-        if (InGame != 2) break;
-        phase = kPause;
-        DownAndSpace(frame + 3);
-        break;
-      case kPause:
-        if (!LastFrameHasText("Enter Your Name")) break;
-        phase = kNaming;
-        headless::AtFrame(frame + 3, [] {
-          headless::PressMouse(1);
-          headless::AtTime(MilliSecs() + 100, [] { headless::ReleaseMouse(1); });
-        });
-        break;
-      case kNaming:
-        if (InGame != 0 || !LastFrameHasText("Less")) break;
-        phase = kBack;
-        backAt = titleFrames + 1;  // this frame, the rest of the one that ran the game
-        // the key and joystick prompt, a difficulty step by Down, then Esc
-        headless::AtFrame(frame + 10, [] { MouseInput = 0; });
-        headless::AtFrame(frame + 14, [] { headless::PressKey(KEY_DOWN); });
-        headless::AtFrame(frame + 16, [] { headless::ReleaseKey(KEY_DOWN); });
-        headless::AtFrame(frame + 45, [] { headless::PressKey(KEY_ESCAPE); });
-        break;
-      case kBack:
-        break;
+    if (walk.Step(frame)) {
+      backAt = titleFrames + 1;  // this frame, the rest of the one that ran the game
+      // the key and joystick prompt, a difficulty step by Down, then Esc
+      headless::AtFrame(frame + 10, [] { MouseInput = 0; });
+      headless::AtFrame(frame + 14, [] { headless::PressKey(KEY_DOWN); });
+      headless::AtFrame(frame + 16, [] { headless::ReleaseKey(KEY_DOWN); });
+      headless::AtFrame(frame + 45, [] { headless::PressKey(KEY_ESCAPE); });
     }
     Record();
   };
   EXPECT_EQ(RunScripted(tree, script), 0);
-  ASSERT_EQ(phase, kBack) << "the run did not come back to the title";
+  ASSERT_EQ(walk.phase, WalkBack::kBack) << "the run did not come back to the title";
   const std::string here = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/') + 1);
   EXPECT_EQ(support::CompareWithRecording(here + "title_draws.txt", text), "");
 }
