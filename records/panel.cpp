@@ -16,8 +16,6 @@
 #include "platform/text.h"
 #include "records/records.h"
 
-std::string PanelTitle1, PanelTitle2;
-
 namespace {
 
 const char* const kMakerAddress = "morvath.example";
@@ -62,13 +60,13 @@ float PackedScale(bool smallRole) {
   return 1;
 }
 
-// Text aligned as Text aligns it (1 centred, 2 right or bottom), at a scale.
-void PackedText(int x, int y, const std::string& txt, int ha, int va, float scale) {
+// Text aligned as Text aligns it, at a scale.
+void PackedText(int x, int y, const std::string& txt, TextAlign ha, TextAlign va, float scale) {
   const float w = static_cast<float>(TextWidth(txt)) * scale, h = static_cast<float>(TextHeight(txt)) * scale;
-  if (ha == 1) x -= static_cast<int>(w / 2);
-  else if (ha == 2) x -= static_cast<int>(w);
-  if (va == 1) y -= static_cast<int>(h / 2);
-  else if (va == 2) y -= static_cast<int>(h);
+  if (ha == ALIGN_CENTRE) x -= static_cast<int>(w / 2);
+  else if (ha == ALIGN_END) x -= static_cast<int>(w);
+  if (va == ALIGN_CENTRE) y -= static_cast<int>(h / 2);
+  else if (va == ALIGN_END) y -= static_cast<int>(h);
   SetSize(scale);
   Text(x, y, txt, ALIGN_START, ALIGN_START);
   SetSize(1);
@@ -84,30 +82,80 @@ int GraphHeight(std::int64_t score, std::int64_t top) {
   return static_cast<int>(static_cast<__int128>(score) * 150 / top);
 }
 
-}  // namespace
-
-int Graph(int slide, int mode, int level, int flags) {
-  const int W = VScrw, H = VScrh;
+// Where the panel stands in this call; everything of it moves with the slide.
+struct PanelLayout {
+  int W = 0, H = 0;
   // Wider than int: an odd slide or scroll must not overflow the positions.
-  const std::int64_t left = static_cast<std::int64_t>(W) - slide;
-  std::int64_t X = left + 306 + fscroll;
-  SetPreviousPointer(0, 0);
-  const std::int64_t top = RebuildTable(mode, level, flags);
+  std::int64_t left = 0;         // W - slide, the graph's left edge
+  std::int64_t firstColumn = 0;  // x of the newest record's column
+  int l = 0;                     // left, as the table and the boxes place from it
+  int thanksX = 0;               // centre of the thank-you lines
+};
 
+PanelLayout LayOut(int slide) {
+  PanelLayout at;
+  at.W = VScrw;
+  at.H = VScrh;
+  at.left = static_cast<std::int64_t>(at.W) - slide;
+  at.firstColumn = at.left + 306 + fscroll;
+  at.l = static_cast<int>(at.left);
+  at.thanksX = static_cast<int>(static_cast<std::int64_t>(at.W) - 10 - (static_cast<std::int64_t>(slide) + 2) / 2);
+  return at;
+}
+
+void DrawBackground(const PanelLayout& at) {
   SetSize(1);
   ResetDraw();
   SetCol(0, 0, 0, 0.6f);
-  DrawRect(static_cast<float>(left - 8), static_cast<float>(H - 432), 322, 422);
+  DrawRect(static_cast<float>(at.left - 8), static_cast<float>(at.H - 432), 322, 422);
   SetCol(0, 0, 80, 1);
-  DrawLine(static_cast<float>(left - 8), static_cast<float>(H - 160), static_cast<float>(W - 8),
-           static_cast<float>(H - 160));
+  DrawLine(static_cast<float>(at.left - 8), static_cast<float>(at.H - 160), static_cast<float>(at.W - 8),
+           static_cast<float>(at.H - 160));
+}
 
-  int result = 0;
-  drawscore.reset();
-  const bool held = MouseDown(1);
-  // Pruned records stay alive until the call ends: the detail box may show one.
-  std::vector<std::shared_ptr<Scores>> pruned;
-  int k = 0;
+// The records the history walk removes: those of the filter beyond its 50
+// newest that are not in the table. They stay alive until the call ends,
+// since the detail box may show one.
+struct Pruning {
+  std::vector<std::shared_ptr<Scores>> removed;
+
+  static bool Due(int k, const Scores& s) { return k > 50 && !InTable(&s); }
+  // The visited record itself: no search from the list's head.
+  void Remove(List<Scores>::Link& link) {
+    removed.push_back(link.Value());
+    link.Remove();
+  }
+};
+
+// Record number k's column at x: point, line to the newer point, border, the
+// pointer's pick and the highlight.
+void DrawColumn(const PanelLayout& at, int x, int k, const std::shared_ptr<Scores>& s, std::int64_t top, bool held) {
+  const int h = GraphHeight(s->Score, top);
+  const int y = at.H - 10 - h;
+  SetCol(static_cast<float>(255 - h), 255, 80, 1);
+  drawimg(CommonIconsF, x - 8, y - 8, 7, 1);
+  SetCol(255, static_cast<float>(80 + h), 80, 1);
+  if (wy != 0) DrawLine(static_cast<float>(x), static_cast<float>(y), static_cast<float>(wx), static_cast<float>(wy));
+  SetCol(0, 0, 0, 0.3f);
+  DrawLine(static_cast<float>(x - 9), static_cast<float>(at.H - 160), static_cast<float>(x - 9),
+           static_cast<float>(at.H - 11));
+  SetPreviousPointer(x, y);
+  if (Mousein(x - 9, at.H - 160, 19, 150) == 1) {
+    drawscore = s;
+    if (held) HoldMe = k;
+  }
+  if (drawscore == s) {
+    SetCol(255, 255, 255, 0.3f);
+    DrawRect(static_cast<float>(x - 9), static_cast<float>(at.H - 160), 19, 150);
+  }
+}
+
+// One walk over the filter's records, newest first: the held pick, the
+// columns that fit and the pruning. 1 when a record is complete.
+int DrawHistory(const PanelLayout& at, int mode, int level, int flags, std::int64_t top, bool held,
+                Pruning& pruning) {
+  int result = 0, k = 0;
+  std::int64_t X = at.firstColumn;
   Highscores.EachLink([&](List<Scores>::Link& link) {
     const std::shared_ptr<Scores>& s = link.Value();
     if (!s || !Matches(*s, mode, level, flags)) return;
@@ -118,108 +166,120 @@ int Graph(int slide, int mode, int level, int flags) {
       GetTheLastOne = 0;
     }
     if (k == HoldMe && !drawscore) drawscore = s;
-    const bool prune = k > 50 && !InTable(s.get());
-    if (X > left - 14) {
-      const int x = static_cast<int>(X);
-      const int h = GraphHeight(s->Score, top);
-      const int y = H - 10 - h;
-      SetCol(static_cast<float>(255 - h), 255, 80, 1);
-      drawimg(CommonIconsF, x - 8, y - 8, 7, 1);
-      SetCol(255, static_cast<float>(80 + h), 80, 1);
-      if (wy != 0) DrawLine(static_cast<float>(x), static_cast<float>(y), static_cast<float>(wx), static_cast<float>(wy));
-      SetCol(0, 0, 0, 0.3f);
-      DrawLine(static_cast<float>(x - 9), static_cast<float>(H - 160), static_cast<float>(x - 9),
-               static_cast<float>(H - 11));
-      SetPreviousPointer(x, y);
-      if (Mousein(x - 9, H - 160, 19, 150) == 1) {
-        drawscore = s;
-        if (held) HoldMe = k;
-      }
-      if (drawscore == s) {
-        SetCol(255, 255, 255, 0.3f);
-        DrawRect(static_cast<float>(x - 9), static_cast<float>(H - 160), 19, 150);
-      }
+    const bool prune = Pruning::Due(k, *s);
+    if (X > at.left - 14) {
+      DrawColumn(at, static_cast<int>(X), k, s, top, held);
       X -= 18;
     }
-    if (prune) {
-      pruned.push_back(s);
-      link.Remove();  // the visited record itself: no search from the head
-    }
+    if (prune) pruning.Remove(link);
   });
+  return result;
+}
 
-  const int l = static_cast<int>(left);
-  if (Mousein(l - 12, H - 160, 32, 150) == 1 && fscroll < 1000) fscroll += 8;
-  if (Mousein(l + 270, H - 160, 62, 150) == 1 && fscroll > 0) fscroll -= 8;
+// The pointer resting at either edge of the graph scrolls it.
+void EdgeScroll(const PanelLayout& at) {
+  if (Mousein(at.l - 12, at.H - 160, 32, 150) == 1 && fscroll < 1000) fscroll += 8;
+  if (Mousein(at.l + 270, at.H - 160, 62, 150) == 1 && fscroll > 0) fscroll -= 8;
+}
 
+// The 16 best of the table, with the pointer's pick; the rows drawn.
+int DrawTopTable(const PanelLayout& at, bool held) {
   SetImageFont(Font[3]);
   const float rowScale = PackedScale(true);
   int rows = 0;
   for (int r = 1; r <= 16; ++r) {
     const std::shared_ptr<Scores> s = HighTable[r];
     if (!s) continue;
-    const int yr = H - 453 + 17 * r;
+    const int yr = at.H - 453 + 17 * r;
     ++rows;
     if (HoldMe == 1000 + r && !drawscore) drawscore = s;
     SetCol(255, 255, 255, 1);
-    if (Mousein(l - 6, yr, 320, 18) == 1) {
+    if (Mousein(at.l - 6, yr, 320, 18) == 1) {
       drawscore = s;
       if (held) HoldMe = 1000 + r;
     }
-    PackedText(l - 6, yr, Left(s->Name, 24), 0, 0, rowScale);
-    PackedText(l + 314, yr, Right("000000000000" + Str(s->Score), 12), 2, 0, rowScale);
+    PackedText(at.l - 6, yr, Left(s->Name, 24), ALIGN_START, ALIGN_START, rowScale);
+    PackedText(at.l + 314, yr, Right("000000000000" + Str(s->Score), 12), ALIGN_END, ALIGN_START, rowScale);
     if (drawscore == s) {
       SetCol(255, 255, 255, 0.3f);
-      DrawRect(static_cast<float>(l - 6), static_cast<float>(yr), 320, 17);
+      DrawRect(static_cast<float>(at.l - 6), static_cast<float>(yr), 320, 17);
     }
   }
+  return rows;
+}
 
-  if (rows > 10) {
-    if (MMillisecs() % 10000 > 5000) SetCol(0, 0, 110, 0.7f);
-    else SetCol(0, 0, 80, 0.6f);
-    DrawRect(static_cast<float>(l - 12), 0, 330, 200);
-    SetImageFont(Font[1]);
-    const int cx = static_cast<int>(static_cast<std::int64_t>(W) - 10 - (static_cast<std::int64_t>(slide) + 2) / 2);
-    struct Line {
-      int y, r, g, b;
-      std::string text;
-    };
-    const Line lines[] = {
-        {20, 255, 255, 0, "You've been enjoying"},    {38, 255, 255, 0, PanelTitle1},
-        {56, 255, 255, 0, PanelTitle2},                 {90, 255, 128, 0, "Why not thank Morvath"},
-        {108, 255, 128, 0, "for making yet another"}, {126, 255, 128, 0, "free downloadable game!"},
-        {165, 0, 128, 255, kMakerAddress},
-    };
-    for (const Line& line : lines) {
-      SetCol(static_cast<float>(line.r), static_cast<float>(line.g), static_cast<float>(line.b), 1);
-      PackedText(cx, line.y, line.text, 1, 1, PackedScale(false));
-    }
+void DrawThankYou(const PanelLayout& at) {
+  if (MMillisecs() % 10000 > 5000) SetCol(0, 0, 110, 0.7f);
+  else SetCol(0, 0, 80, 0.6f);
+  DrawRect(static_cast<float>(at.l - 12), 0, 330, 200);
+  SetImageFont(Font[1]);
+  struct Line {
+    int y, r, g, b;
+    std::string text;
+  };
+  const Line lines[] = {
+      {20, 255, 255, 0, "You've been enjoying"},    {38, 255, 255, 0, recordsState.PanelTitle1},
+      {56, 255, 255, 0, recordsState.PanelTitle2},  {90, 255, 128, 0, "Why not thank Morvath"},
+      {108, 255, 128, 0, "for making yet another"}, {126, 255, 128, 0, "free downloadable game!"},
+      {165, 0, 128, 255, kMakerAddress},
+  };
+  for (const Line& line : lines) {
+    SetCol(static_cast<float>(line.r), static_cast<float>(line.g), static_cast<float>(line.b), 1);
+    PackedText(at.thanksX, line.y, line.text, ALIGN_CENTRE, ALIGN_CENTRE, PackedScale(false));
   }
+}
 
-  if (drawscore) {
-    const Scores& d = *drawscore;
-    SetCol(255, 255, 255, 0.6f);
-    DrawRect(static_cast<float>(l - 12), static_cast<float>(H - 576), 330, 140);
-    SetImageFont(Font[1]);
-    SetCol(80, 80, 0, 1);
-    Text(l - 6, H - 572, d.Name, ALIGN_START, ALIGN_START);
-    SetCol(0, 0, 80, 1);
-    Text(l + 314, H - 551, Str(d.Score), ALIGN_END, ALIGN_START);
-    SetImageFont(Font[4]);
-    SetCol(0, 80, 0, 1);
-    if (d.Best[30] == 1) Text(l - 6, H - 526, "Complete!", ALIGN_START, ALIGN_CENTRE);
-    SetCol(0, 0, 0, 1);
-    SetImageFont(Font[3]);
-    Text(l - 6, H - 440, StampDate(d.Timestamp) + ", " + StampTime(d.Timestamp), ALIGN_START, ALIGN_END);
-    SetSize(0.28f);
-    SetCol(255, 255, 255, 1);
-    const int badges = GameBadges;
-    for (int n = 1; n <= badges; ++n) {
-      SetAlpha(1);
-      if (GetFlag(d.Badges, n) == 1) drawimg(BadgeIcons, l - 4 + 20 * (n - 1), H - 486, n - 1, 1);
-    }
-    SetSize(1);
+// Name, score, "Complete!", date and time, and the badges of the picked game.
+void DrawDetail(const PanelLayout& at, const Scores& d) {
+  const int l = at.l, H = at.H;
+  SetCol(255, 255, 255, 0.6f);
+  DrawRect(static_cast<float>(l - 12), static_cast<float>(H - 576), 330, 140);
+  SetImageFont(Font[1]);
+  SetCol(80, 80, 0, 1);
+  Text(l - 6, H - 572, d.Name, ALIGN_START, ALIGN_START);
+  SetCol(0, 0, 80, 1);
+  Text(l + 314, H - 551, Str(d.Score), ALIGN_END, ALIGN_START);
+  SetImageFont(Font[4]);
+  SetCol(0, 80, 0, 1);
+  if (d.Best[30] == 1) Text(l - 6, H - 526, "Complete!", ALIGN_START, ALIGN_CENTRE);
+  SetCol(0, 0, 0, 1);
+  SetImageFont(Font[3]);
+  Text(l - 6, H - 440, StampDate(d.Timestamp) + ", " + StampTime(d.Timestamp), ALIGN_START, ALIGN_END);
+  SetSize(0.28f);
+  SetCol(255, 255, 255, 1);
+  const int badges = GameBadges;
+  for (int n = 1; n <= badges; ++n) {
+    SetAlpha(1);
+    if (GetFlag(d.Badges, n) == 1) drawimg(BadgeIcons, l - 4 + 20 * (n - 1), H - 486, n - 1, 1);
   }
+  SetSize(1);
+}
 
+}  // namespace
+
+int Graph(int slide, int mode, int level, int flags) {
+  const PanelLayout at = LayOut(slide);
+  SetPreviousPointer(0, 0);
+  const std::int64_t top = RebuildTable(mode, level, flags);
+  DrawBackground(at);
+  drawscore.reset();
+  const bool held = MouseDown(1);
+  Pruning pruning;
+  const int result = DrawHistory(at, mode, level, flags, top, held, pruning);
+  EdgeScroll(at);
+  if (DrawTopTable(at, held) > 10) DrawThankYou(at);
+  // drawscore may be a record pruned above: pruning still holds it
+  if (drawscore) DrawDetail(at, *drawscore);
   GetTheLastOne = 0;
   return result;
+}
+
+void SetPanelTitles(const std::string& first, const std::string& second) {
+  recordsState.PanelTitle1 = first;
+  recordsState.PanelTitle2 = second;
+}
+
+void ResetPanelSelection() {
+  fscroll = 0;
+  HoldMe = 0;
 }

@@ -38,6 +38,8 @@ struct RecordsState {
   int fscroll = 0;        // history scroll, 0 shows the newest
   int GetTheLastOne = 0;  // 1: select the newest record at the next call
   std::shared_ptr<Scores> drawscore;  // record of the detail box
+  // The game's two title words, which the thank-you box names (SetPanelTitles).
+  std::string PanelTitle1, PanelTitle2;
   // The file's records as this copy last read or wrote it, held even after
   // the panel has pruned them. A later read replaces these and keeps every
   // other record, so games finished since start survive a reload; a save into
@@ -74,9 +76,11 @@ int LoadScores();
 int SaveScores();
 
 // ---- score panel of the title screen ---------------------------------------
-// The game's two title words, which the thank-you box names; the program's
-// wiring sets them.
-extern std::string PanelTitle1, PanelTitle2;
+// The game's two title words, which the thank-you box names. The program's
+// wiring sets them, again after each reset of the records, which empties them.
+void SetPanelTitles(const std::string& first, const std::string& second);
+// After a game: the history shows its newest records again and nothing is held.
+void ResetPanelSelection();
 // The score panel for one mode filter, slid in by slide units; prunes the
 // filter's records beyond its 50 newest and 25 best. 1 when a matching record
 // is complete (Best[30] = 1).

@@ -84,8 +84,7 @@ void WireProgram() {
   frameHooks.overlay = Option;
   frameHooks.musicTick = QelM_Play;
   frameHooks.finish = Finish;
-  PanelTitle1 = GameName1;
-  PanelTitle2 = GameName2;
+  SetPanelTitles(GameName1, GameName2);
   screensHooks.saveSettings = SaveIni;
   screensHooks.applyDisplay = ChangeRes;
 }

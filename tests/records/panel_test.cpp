@@ -21,6 +21,7 @@
 #include "platform/image.h"
 #include "records/records.h"
 #include "shell/shell.h"
+#include "support/frames.h"
 #include "support/state.h"
 #include "support/tree.h"
 
@@ -49,8 +50,7 @@ class Panel : public ::testing::Test {
                                MASKEDIMAGE | FILTEREDIMAGE);
     ASSERT_NE(CommonIconsF, 0);
     ASSERT_NE(BadgeIcons, 0);
-    PanelTitle1 = "Vorrel";
-    PanelTitle2 = "Skorp";
+    SetPanelTitles("Vorrel", "Skorp");
     Away();
   }
 
@@ -535,6 +535,7 @@ TEST_F(Panel, ThankYouBoxFromTheEleventhGameWithItsClock) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.records) + " records, clock " + std::to_string(c.clock));
     ResetRecords();
+    SetPanelTitles("Vorrel", "Skorp");
     AddNewestFirst(std::vector<std::int64_t>(c.records, 3));
     headless::SetClock(c.clock);
     const auto draws = Call();
@@ -554,6 +555,23 @@ TEST_F(Panel, ThankYouBoxFromTheEleventhGameWithItsClock) {
                           "free downloadable game!"})
       EXPECT_NE(TextAt(draws, t), nullptr) << t;
   }
+}
+
+// The titles are the records' state: their reset empties them, and the
+// program's reset wires the game's own again.
+TEST_F(Panel, ThankYouBoxNamesTheTitlesLastSet) {
+  auto Shown = [](const std::string& first, const std::string& second) {
+    AddNewestFirst(std::vector<std::int64_t>(11, 3));
+    const auto draws = Call();
+    return TextAt(draws, first) != nullptr && TextAt(draws, second) != nullptr;
+  };
+  SetPanelTitles("Alpha", "Beta");
+  EXPECT_TRUE(Shown("Alpha", "Beta"));
+  ResetRecords();
+  EXPECT_FALSE(Shown("Alpha", "Beta"));
+  ResetProgram();
+  EXPECT_TRUE(Shown(GameName1, GameName2));
+  EXPECT_FALSE(Shown("Alpha", "Beta"));
 }
 
 // The shell loads bigger fonts for windows under 900 and under 600 pixels
@@ -641,6 +659,99 @@ TEST_F(Panel, TableRowsShowTheNameStartAndTwelveScoreDigits) {
   ASSERT_NE(best, nullptr);
   EXPECT_FLOAT_EQ(best->y, H - 436);
   EXPECT_FLOAT_EQ(TextAt(draws, std::string(24, 'a'))->y, H - 419);
+}
+
+// Every draw of the panel in each of its states, held to the recording in
+// panel_draws.txt (made before the panel's code was split into steps; see
+// support::CompareWithRecording for how to record it again). The fonts are
+// the built-in one, so the recording does not depend on the installed fonts.
+TEST_F(Panel, EachStateDrawsAsRecorded) {
+  std::string text;
+  auto Take = [&](const std::string& label, int slide = S, int mode = 1) {
+    int result = -1;
+    const auto draws = Call(slide, mode, &result);
+    text += "== " + label + "\n";
+    text += "result " + std::to_string(result) + " HoldMe " + std::to_string(HoldMe) + " fscroll " +
+            std::to_string(fscroll) + " GetTheLastOne " + std::to_string(GetTheLastOne) + " records " +
+            std::to_string(Highscores.Count()) + " shown " + (drawscore ? drawscore->Name : "-") + " wx,wy " +
+            std::to_string(wx) + "," + std::to_string(wy) + "\n";
+    text += support::DrawLines(draws);
+  };
+  // nothing of the shown filter, sliding in
+  AddNewestFirst({5, 6}, 2);
+  for (int slide : {10, 165, S}) Take("empty at " + std::to_string(slide), slide);
+
+  // a history of 40 games with scores up and down, seen from both ends
+  ResetRecords();
+  SetPanelTitles("Vorrel", "Skorp");
+  std::vector<std::int64_t> scores;
+  for (int k = 0; k < 40; ++k) scores.push_back((k * 3721) % 9000 - 500);
+  AddNewestFirst(scores);
+  AddNewestFirst({70, 80}, 0);
+  Nth(3)->Name = std::string(30, 'w') + "END";
+  Nth(7)->Badges = 0x8005;
+  Nth(7)->Best[30] = 1;
+  Nth(7)->Timestamp = 123456789;
+  Take("history at rest");
+  Take("history sliding", 170);
+  fscroll = 400;
+  Take("history scrolled");
+  // hovered, held with the button, then held with the pointer away
+  auto Pick = [&](const std::string& what, int x, int y) {
+    Point(x, y);
+    Take(what + " hovered");
+    headless::PressMouse(1);
+    Take(what + " held");
+    headless::ReleaseMouse(1);
+    Away();
+    Take(what + " held, pointer away");
+  };
+  Pick("history, column", L + 306 - 18 * 4 + 3, H - 100);  // a column of the scrolled graph
+  Point(L - 4, H - 50);  // left edge zone
+  Take("history, scrolling back in time");
+  Point(L + 300, H - 50);  // right edge zone
+  Take("history, scrolling forward");
+
+  // the top table: hovered rows, a held row, then the other filter by the same number
+  Away();
+  fscroll = 0;
+  Pick("table row", L + 50, H - 453 + 17 * 3 + 4);
+  Take("table row held, other filter", S, 0);
+
+  // the thank-you box in both halves of its clock, and at narrow windows
+  for (int clock : {2000, 7000}) {
+    headless::SetClock(clock);
+    Take("thank-you box at " + std::to_string(clock));
+  }
+  for (int width : {800, 500}) {
+    MyScrw = width;
+    Take("narrow window " + std::to_string(width));
+  }
+  MyScrw = 1280;
+
+  // the detail box of a complete game with badges, picked as the newest
+  HoldMe = 0;
+  GetTheLastOne = 1;
+  Take("newest picked");
+  HoldMe = 7;
+  Take("detail of a complete game");
+
+  // pruning: the 80 newest of which the oldest ten are the best, scrolled to the end
+  ResetRecords();
+  SetPanelTitles("Vorrel", "Skorp");
+  scores.clear();
+  for (int k = 1; k <= 50; ++k) scores.push_back(500 + k);
+  for (int k = 51; k <= 70; ++k) scores.push_back(k - 50);
+  for (int k = 71; k <= 80; ++k) scores.push_back(10000 + k);
+  AddNewestFirst(scores);
+  AddNewestFirst(std::vector<std::int64_t>(60, 5), 2);
+  fscroll = 1000;
+  HoldMe = 60;  // a record this call prunes
+  Take("pruning");
+  Take("after pruning");
+
+  const std::string here = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/') + 1);
+  EXPECT_EQ(support::CompareWithRecording(here + "panel_draws.txt", text), "");
 }
 
 }  // namespace

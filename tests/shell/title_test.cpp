@@ -1,10 +1,16 @@
 // The title screen driven by scripted input on the headless backend.
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+
 #include "framework/framework.h"
 #include "musicgen/musicgen.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
+#include "records/records.h"
 #include "shell/shell.h"
 #include "shell_fixture.h"
 #include "support/walk.h"
@@ -296,10 +302,48 @@ void ReleaseAndTapEsc(int frame) {
 }
 
 
+// A walk from the title through a game, the pause menu's "Quit" and the name
+// entry back to the title, each step some frames after the one before it.
+struct WalkBack {
+  enum Phase { kTitle, kGame, kPause, kNaming, kBack } phase = kTitle;
+  int gap;
+  // Takes the next step when its moment has come; true in the flip that
+  // shows the title again.
+  bool Step(int frame) {
+    switch (phase) {
+      case kTitle:
+        if (InGame != 1) break;
+        phase = kGame;
+        ReleaseAndTapEsc(frame + gap);
+        break;
+      case kGame:
+        if (InGame != 2) break;
+        phase = kPause;
+        DownAndSpace(frame + gap);
+        break;
+      case kPause:
+        if (!LastFrameHasText("Enter Your Name")) break;
+        phase = kNaming;
+        headless::AtFrame(frame + gap, [] {
+          headless::PressMouse(1);
+          headless::AtTime(MilliSecs() + 100, [] { headless::ReleaseMouse(1); });
+        });
+        break;
+      case kNaming:
+        if (InGame != 0 || !LastFrameHasText("Click Here to Start")) break;
+        phase = kBack;
+        return true;
+      case kBack:
+        break;
+    }
+    return false;
+  }
+};
+
 // A song started on the title plays on through a game, its pause menu and
 // the name entry, since every one of their frames runs the music tick.
 TEST_F(Title, ASongPlaysOnThroughTheGamePauseAndNameEntry) {
-  enum Phase { kTitle, kGame, kPause, kNaming, kBack } phase = kTitle;
+  WalkBack walk{.gap = 40};
   int rows[5] = {0, 0, 0, 0, 0};  // rows played in each phase
   int last = -1;
   Script script;
@@ -309,38 +353,12 @@ TEST_F(Title, ASongPlaysOnThroughTheGamePauseAndNameEntry) {
   };
   script.everyFlip = [&](int frame) {
     const int at = QelM_SongAt * 64 + QelM_RowAt;
-    if (QelM_Playing && last >= 0 && at != last) ++rows[phase];
+    if (QelM_Playing && last >= 0 && at != last) ++rows[walk.phase];
     last = QelM_Playing ? at : -1;
-    switch (phase) {
-      case kTitle:
-        if (InGame != 1) break;
-        phase = kGame;
-        ReleaseAndTapEsc(frame + 40);
-        break;
-      case kGame:
-        if (InGame != 2) break;
-        phase = kPause;
-        DownAndSpace(frame + 40);
-        break;
-      case kPause:
-        if (!LastFrameHasText("Enter Your Name")) break;
-        phase = kNaming;
-        headless::AtFrame(frame + 40, [] {
-          headless::PressMouse(1);
-          headless::AtTime(MilliSecs() + 100, [] { headless::ReleaseMouse(1); });
-        });
-        break;
-      case kNaming:
-        if (InGame != 0 || !LastFrameHasText("Click Here to Start")) break;
-        phase = kBack;
-        headless::AtFrame(frame + 5, [] { headless::RequestClose(); });
-        break;
-      case kBack:
-        break;
-    }
+    if (walk.Step(frame)) headless::AtFrame(frame + 5, [] { headless::RequestClose(); });
   };
   EXPECT_EQ(RunScripted(tree, script), 0);
-  ASSERT_EQ(phase, kBack) << "the run did not come back to the title";
+  ASSERT_EQ(walk.phase, WalkBack::kBack) << "the run did not come back to the title";
   const char* names[4] = {"title", "game", "pause menu", "name entry"};
   // about a row every 62 ms: 40 frames of 16.7 ms hold ten rows; the title
   // keeps the song for some 35 frames, the first 250 ms of them lead-in
@@ -420,6 +438,63 @@ TEST_F(Title, AfterAGameTheButtonAndEscMustBeSeenUpFirst) {
   EXPECT_FALSE(onTitleWhileHeld) << "the title came back with the button still held";
   EXPECT_GT(secondStart, backAt + 50);
   EXPECT_LE(secondStart, backAt + 53);
+}
+
+// Every title frame of a run through the slide-in, a difficulty step by key
+// and one by the pointer, a game and back, and the key and joystick prompt,
+// held to the recording in title_draws.txt (made before the title's loop was
+// split into steps; see support::CompareWithRecording for how to record it
+// again): a line for each frame with its draws' count and checksum, and all
+// the draws of some of them. Without the font files every text falls back to
+// the built-in font, so the recording does not depend on the installed fonts.
+TEST_F(Title, EachFrameDrawsAsRecorded) {
+  for (const auto& f : std::filesystem::directory_iterator(tree.Files() + "Common"))
+    if (f.path().extension() == ".ttf") std::filesystem::remove(f.path());
+  WalkBack walk{.gap = 3};
+  std::string text;
+  int titleFrames = 0;
+  const std::set<int> dumped = {1, 17, 33, 36, 39};  // and the first frames back from the game
+  int backAt = -1;
+  auto Record = [&] {
+    const auto& draws = headless::LastFrameDraws();
+    if (!support::FindText(draws, "Less")) return;
+    ++titleFrames;
+    const std::string lines = support::DrawLines(draws);
+    std::uint64_t sum = 1469598103934665603ull;
+    for (unsigned char c : lines) sum = (sum ^ c) * 1099511628211ull;
+    text += "title frame " + std::to_string(titleFrames) + ": " + std::to_string(draws.size()) + " draws, sum " +
+            std::to_string(sum) + ", mode " + std::to_string(GameMode) + ", HoldMe " + std::to_string(HoldMe) +
+            ", fscroll " + std::to_string(fscroll) + "\n";
+    if (dumped.count(titleFrames) || (backAt > 0 && titleFrames >= backAt && titleFrames <= backAt + 2))
+      text += lines;
+  };
+  Script script;
+  script.onTitle = [](int f) {
+    headless::AtFrame(f + 2, [] { headless::PressKey(KEY_UP); });
+    headless::AtFrame(f + 9, [] { headless::ReleaseKey(KEY_UP); });
+    headless::AtFrame(f + 33, [] { headless::MovePointer(kMoreX, kMoreY); });
+    headless::AtFrame(f + 34, [] { headless::PressMouse(1); });
+    headless::AtFrame(f + 35, [] {
+      headless::ReleaseMouse(1);
+      headless::MovePointer(kStartX, kStartY);
+    });
+    headless::AtFrame(f + 37, [] { headless::PressMouse(1); });
+  };
+  script.everyFlip = [&](int frame) {
+    if (walk.Step(frame)) {
+      backAt = titleFrames + 1;  // this frame, the rest of the one that ran the game
+      // the key and joystick prompt, a difficulty step by Down, then Esc
+      headless::AtFrame(frame + 10, [] { MouseInput = 0; });
+      headless::AtFrame(frame + 14, [] { headless::PressKey(KEY_DOWN); });
+      headless::AtFrame(frame + 16, [] { headless::ReleaseKey(KEY_DOWN); });
+      headless::AtFrame(frame + 45, [] { headless::PressKey(KEY_ESCAPE); });
+    }
+    Record();
+  };
+  EXPECT_EQ(RunScripted(tree, script), 0);
+  ASSERT_EQ(walk.phase, WalkBack::kBack) << "the run did not come back to the title";
+  const std::string here = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/') + 1);
+  EXPECT_EQ(support::CompareWithRecording(here + "title_draws.txt", text), "");
 }
 
 }  // namespace

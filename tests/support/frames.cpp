@@ -1,6 +1,11 @@
 #include "support/frames.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace support {
 
@@ -30,6 +35,45 @@ std::vector<headless::DrawRecord> OfKind(const std::vector<headless::DrawRecord>
   for (const auto& d : draws)
     if (d.kind == kind) out.push_back(d);
   return out;
+}
+
+std::string DrawLines(const std::vector<headless::DrawRecord>& draws) {
+  static const char* const kinds[] = {"cls", "rect", "line", "image", "text"};
+  std::string out;
+  char buf[512];
+  for (const auto& d : draws) {
+    // %.9g gives a float back exactly
+    std::snprintf(buf, sizeof buf,
+                  "%s img %d/%d at %.9g,%.9g %.9g,%.9g font %d rgb %d,%d,%d a %.9g rot %.9g scale %.9g,%.9g lw %.9g "
+                  "blend %d",
+                  kinds[static_cast<int>(d.kind)], d.image, d.frame, d.x, d.y, d.x2, d.y2, d.font, d.red, d.green,
+                  d.blue, d.alpha, d.rotation, d.scaleX, d.scaleY, d.lineWidth, d.blend);
+    out += buf;
+    if (d.kind == headless::DrawKind::Text) out += " \"" + d.text + "\"";
+    out += '\n';
+  }
+  return out;
+}
+
+std::string CompareWithRecording(const std::string& path, const std::string& text) {
+  if (std::getenv("GAME_RECORD_DRAWS")) {
+    std::ofstream(path, std::ios::binary) << text;
+    std::fprintf(stderr, "recorded %s\n", path.c_str());
+    return "";
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "no recording at " + path;
+  const std::string want((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (want == text) return "";
+  std::istringstream a(want), b(text);
+  std::string la, lb;
+  for (int line = 1;; ++line) {
+    const bool moreA = static_cast<bool>(std::getline(a, la)), moreB = static_cast<bool>(std::getline(b, lb));
+    if (!moreA && !moreB) return "the texts differ in their line ends";
+    if (!moreA || !moreB || la != lb)
+      return path + " line " + std::to_string(line) + ":\n  recorded: " + (moreA ? la : "(end)") +
+             "\n  now:      " + (moreB ? lb : "(end)");
+  }
 }
 
 }  // namespace support

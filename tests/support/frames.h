@@ -20,4 +20,11 @@ int CountKind(const std::vector<headless::DrawRecord>& draws, headless::DrawKind
 std::vector<headless::DrawRecord> OfKind(const std::vector<headless::DrawRecord>& draws,
                                          headless::DrawKind kind);
 
+// One line per draw with every field of its record, floats to the bit.
+std::string DrawLines(const std::vector<headless::DrawRecord>& draws);
+// "" when text equals the recording in the file at path, else where they part.
+// With GAME_RECORD_DRAWS set in the environment the file is written from text
+// instead: for a change that means to draw differently, whose diff is then read.
+std::string CompareWithRecording(const std::string& path, const std::string& text);
+
 }  // namespace support
