@@ -74,6 +74,10 @@ bool DrawnFrame();
 // Draws one frame with the scaled top-left corner at (x, y), on drawn frames
 // and within the budget of its kind.
 int drawimg(int img, int x, int y, int frame, int kind);
+// The budget of a kind: the most draws it takes in a frame, and its count so
+// far (the options overlay starts the count again for its own sprites).
+void SetDrawBudget(BudgetKind kind, int most);
+void ClearDrawCount(BudgetKind kind);
 // The image under kind 1, then the glow (the image itself when glow is 0)
 // additively, gscale times larger, under kind 2; scale, alpha and blend are
 // restored afterwards.
@@ -141,6 +145,12 @@ float VolumeRule(int category, int master, float factor);
 int NextEffectSlot();
 int PlaySFX(int n, float rate, float vol, float pan);
 int PlayMusic(int sound);
+// Stops what still sounds in a pool slot and empties the slot.
+void ReleaseChannel(int slot);
+// The start-up jingle's channel, held in slot 256 outside the rotation.
+void HoldJingleChannel(int channel);
+// Effect n (1..200) of the game folder; out-of-range numbers are ignored.
+void SetEffectSound(int n, int sound);
 
 // ---- comment lines and score popups -------------------------------------------
 

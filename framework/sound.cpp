@@ -26,6 +26,18 @@ int NextEffectSlot() {
   return LChan;
 }
 
+void ReleaseChannel(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(Channel.size())) return;
+  if (Channel[slot] != 0 && ChannelPlaying(Channel[slot])) StopChannel(Channel[slot]);
+  Channel[slot] = 0;
+}
+
+void HoldJingleChannel(int channel) { Channel[256] = channel; }
+
+void SetEffectSound(int n, int sound) {
+  if (n >= 1 && n < static_cast<int>(sfx.size())) sfx[n] = sound;
+}
+
 int PlaySFX(int n, float rate, float vol, float pan) {
   if (Options[OPT_EFFECTS_VOLUME] <= 0) return 0;
   if (n < 0 || n >= static_cast<int>(sfx.size()) || sfx[n] == 0) return 0;

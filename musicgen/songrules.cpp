@@ -97,10 +97,7 @@ int QelM_NewSong(const std::string& name, int seed, int tempo) {
 
 int QelM_Stop() {
   QelM_Playing = 0;
-  for (int k = 0; k < 20; ++k) {
-    if (Channel[k] && ChannelPlaying(Channel[k])) StopChannel(Channel[k]);
-    Channel[k] = 0;
-  }
+  for (int k = 0; k < 20; ++k) ReleaseChannel(k);
   return 0;
 }
 

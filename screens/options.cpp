@@ -182,8 +182,8 @@ int Option() {
   if (optin <= -300) return 0;
 
   Backdrop();
-  DrawCount[BUDGET_SPRITES] = 0;
-  DrawCount[BUDGET_GLOW] = 0;
+  ClearDrawCount(BUDGET_SPRITES);
+  ClearDrawCount(BUDGET_GLOW);
   GraphicsColumn();
   if (MouseInput == 0) ControlBlocks();
   AudioColumn();

@@ -68,7 +68,7 @@ void Splash() {
   SetSize(1);
 
   const int ch = BadgeGet != 0 ? CueSound(BadgeGet) : 0;
-  Channel[256] = ch;
+  HoldJingleChannel(ch);
   if (ch != 0) {
     SetChannelVolume(ch, VolumeRule(Options[OPT_EFFECTS_VOLUME], Options[OPT_MASTER_VOLUME], 1.0f));
     ResumeChannel(ch);
@@ -116,7 +116,7 @@ int LoadCommon() {
     const std::string name = Right("000" + Str(n), 3) + ".wav";
     if (FileType(GameDir + name) != FILETYPE_NONE) {
       Debug("\tSFX(" + Str(n) + ")");
-      sfx[n] = LoadSound(GameDir + name, 0);
+      SetEffectSound(n, LoadSound(GameDir + name, 0));
     }
   }
   Debug("Sounds loaded");

@@ -108,8 +108,8 @@ int GameMain() {
 
   HideMouse();
   RestartFrameClock();
-  DrawMax[BUDGET_SPRITES] = 50000;
-  DrawMax[BUDGET_GLOW] = 50000;
+  SetDrawBudget(BUDGET_SPRITES, 50000);
+  SetDrawBudget(BUDGET_GLOW, 50000);
 
   ScanJoysticks();
   GCSetMode(GC_MANUAL);

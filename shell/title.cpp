@@ -74,10 +74,7 @@ void SongKeys() {
 // A whole game inside this frame; afterwards the title slides in again and
 // the start input and Esc must be let go first.
 void Launch(TitleState& t) {
-  if (Channel[1] != 0 && ChannelPlaying(Channel[1])) {
-    StopChannel(Channel[1]);
-    Channel[1] = 0;
-  }
+  if (Channel[1] != 0 && ChannelPlaying(Channel[1])) ReleaseChannel(1);
   GameStarted();
   if (MouseInput == 0) MoveVirtualMouse(static_cast<float>(VScrw), static_cast<float>(VScrh));
   PlayGame();

@@ -191,3 +191,32 @@ TEST_F(SoundTest, PlayMusicKeepsOneChannelOfItsOwn) {
   PlayMusic(0);
   EXPECT_TRUE(SoundCalls().empty());
 }
+
+TEST_F(SoundTest, ReleasedSlotStopsOnlyWhatStillSounds) {
+  struct Case { int lengthMs; size_t stops; } cases[] = {{100000, 1}, {0, 0}};
+  for (const auto& c : cases) {
+    headless::SetSoundLength(c.lengthMs);
+    PlaySFX(2, 1, 1, 0);
+    const int slot = LChan;
+    const int channel = Channel[slot];
+    ASSERT_NE(channel, 0);
+    headless::ClearSoundCalls();
+    ReleaseChannel(slot);
+    ASSERT_EQ(CallsOf("stop").size(), c.stops) << c.lengthMs;
+    if (c.stops > 0) {
+      EXPECT_EQ(CallsOf("stop")[0].channel, channel);
+    }
+    EXPECT_EQ(Channel[slot], 0) << c.lengthMs;
+  }
+  headless::ClearSoundCalls();
+  for (int wild : {-1, 260, std::numeric_limits<int>::min()}) ReleaseChannel(wild);
+  EXPECT_TRUE(SoundCalls().empty());
+}
+
+TEST_F(SoundTest, EffectSoundsOutsideTheTableAreIgnored) {
+  const auto before = sfx;
+  for (int wild : {0, -1, 201, std::numeric_limits<int>::max()}) SetEffectSound(wild, 77);
+  EXPECT_EQ(sfx, before);
+  SetEffectSound(200, 77);
+  EXPECT_EQ(sfx[200], 77);
+}
