@@ -31,7 +31,8 @@ namespace gfx {
   X(PFNGLGENBUFFERSPROC, GenBuffers)                                           \
   X(PFNGLBINDBUFFERPROC, BindBuffer)                                           \
   X(PFNGLBUFFERDATAPROC, BufferData)                                           \
-  X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                                     \
+  X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                                   \
+  X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)                                         \
   X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                 \
   X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                 \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                 \

@@ -581,6 +581,34 @@ TEST_F(RealWindow, ManySpritesGoOutInAFewDrawCalls) {
   EXPECT_EQ(gfx::DrawCallCount() - mid, 10);
 }
 
+// Every pixel its own quad, more than the vertex buffer holds, after small
+// draws that fill part of it: each quad lands where it was drawn.
+TEST_F(RealWindow, AFrameOfMoreQuadsThanTheVertexBufferHoldsIsDrawnWhole) {
+  auto colour = [](int x, int y) { return RGB{x & 255, y, 64 + 128 * (x >> 8)}; };
+  SetBlend(MASKBLEND);
+  for (int i = 0; i < 300; ++i) {
+    SetColor(255, 255, 255);
+    DrawRect(static_cast<float>(i % 300), 0, 1, 1);
+    if (i % 30 == 0) SetBlend(i % 60 ? MASKBLEND : SHADEBLEND);
+  }
+  SetBlend(MASKBLEND);
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const RGB c = colour(x, y);
+      SetColor(c.r, c.g, c.b);
+      DrawRect(static_cast<float>(x), static_cast<float>(y), 1, 1);
+    }
+  const Pixmap pm = GrabPixmap(0, 0, 320, 240);
+  ASSERT_EQ(pm.width, 320);
+  ASSERT_EQ(pm.height, 240);
+  int wrong = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x)
+      if (!Near(PixelAt(pm, x, y), colour(x, y), 0) && ++wrong <= 5)
+        ADD_FAILURE() << "at " << x << "," << y << ": " << Near(PixelAt(pm, x, y), colour(x, y), 0).message();
+  EXPECT_EQ(wrong, 0);
+}
+
 // The title's stripe background (at its virtual size, over a noisy picture),
 // solid rectangles and a half-transparent panel, drawn as rectangles and
 // again as the same quads of a white image: the second way takes the
