@@ -496,6 +496,37 @@ TEST_F(RealWindow, PagesGivenBackServeTheNextImages) {
   }
 }
 
+// Images enough to grow their page's texture many times over: every one
+// still draws its own pixels afterwards.
+TEST_F(RealWindow, ImagesKeepTheirPixelsAsTheirPageGrows) {
+  auto colour = [](int i) { return RGB{40 + 5 * i, 250 - 5 * i, (i * 37) % 256}; };
+  std::vector<int> images;
+  for (int i = 0; i < 40; ++i) {
+    const RGB c = colour(i);
+    std::vector<std::uint8_t> px(300 * 60 * 4);
+    for (std::size_t t = 0; t < px.size(); t += 4) {
+      px[t] = static_cast<std::uint8_t>(c.r);
+      px[t + 1] = static_cast<std::uint8_t>(c.g);
+      px[t + 2] = static_cast<std::uint8_t>(c.b);
+      px[t + 3] = 255;
+    }
+    const std::string path = Path("band" + std::to_string(i) + ".png");
+    ASSERT_TRUE(EncodePNGFile(path, 300, 60, px.data(), 1));
+    images.push_back(LoadImage(path, 0));
+    ASSERT_NE(images.back(), 0);
+  }
+  SetBlend(SOLIDBLEND);
+  for (int i = 0; i < 40; ++i) {
+    SCOPED_TRACE("image " + std::to_string(i));
+    Cls();
+    DrawImage(images[static_cast<std::size_t>(i)], 10, 10);
+    const RGB c = colour(i);
+    EXPECT_PIXEL(10, 10, c.r, c.g, c.b);
+    EXPECT_PIXEL(309, 69, c.r, c.g, c.b);
+    EXPECT_PIXEL(310, 70, 0, 0, 0);
+  }
+}
+
 TEST_F(RealWindow, NewDisplayStartsFromTheDefaultStateAndKeepsAssets) {
   std::string p = TwoCellPng();
   int im = LoadAnimImage(p, 2, 2, 0, 2, 0);
