@@ -55,7 +55,14 @@ constexpr std::size_t kChunk = 16384;
 // draw still reads it. A buffer of one chunk measured alike with a ring of
 // four chunks in separate parts (bench/scene_bench heavy) at a quarter of
 // the memory.
-constexpr std::size_t kRingQuads = kChunk;
+// Each frame's vertices start again at the front. The buffer holds
+// kQuietQuads quads until a frame needs more, then a chunk; after
+// kQuietFrames frames of fewer than kQuietQuads quads each, the buffer and
+// the pending queue give back the room a heavier stretch (the engine test, a
+// full round) left them holding (the software rasteriser's buffers are
+// resident whole from the start).
+constexpr int kQuietFrames = 120;
+constexpr std::size_t kQuietQuads = kChunk / 8;
 // While drawing is held (a frame that will not be shown), quads wait on the
 // CPU so that a clear can drop them unrasterised; past this many they go on.
 constexpr std::size_t kHoldMax = 1 << 17;
@@ -165,7 +172,12 @@ struct Renderer {
     int page, blend;
   };
   std::vector<Run> runs;
+  std::size_t ringQuads = 0;  // quads the vertex buffer holds
   std::size_t ringAt = 0;  // the vertex buffer's first free vertex
+  bool restart = false;    // the next draw starts the vertex buffer again
+  std::size_t frameQuads = 0;  // quads asked for since the last frame ended
+  int quietFrames = 0;         // frames in a row of fewer than kQuietQuads
+  bool roomy = false;          // room taken beyond a quiet frame's since the last give-back
   int page = -1;
   int blend = -1;
   int glBlend = -1;  // the blend state GL has
@@ -286,6 +298,14 @@ void UpdateColour() {
   std::memcpy(&draw.rgba, b, 4);
 }
 
+// New storage for the bound vertex buffer, empty.
+void SizeVertexBuffer(std::size_t quads) {
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+  R.ringQuads = quads;
+  R.ringAt = 0;
+  R.restart = false;
+}
+
 }  // namespace
 
 bool RendererInit() {
@@ -312,8 +332,7 @@ bool RendererInit() {
   gl.BindVertexArray(R.vao);
   gl.GenBuffers(1, &R.vbo);
   gl.BindBuffer(GL_ARRAY_BUFFER, R.vbo);
-  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kRingQuads * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
-  R.ringAt = 0;
+  SizeVertexBuffer(kQuietQuads);
   auto at = [](std::size_t off) { return reinterpret_cast<const void*>(off); };
   const GLsizei stride = sizeof(Vertex);
   gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
@@ -336,7 +355,7 @@ bool RendererInit() {
   gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof idx[0]), idx.data(),
                 GL_STATIC_DRAW);
   gl.ActiveTexture(GL_TEXTURE0);
-  R.pending.reserve(4096);
+  R.pending.reserve(kQuietQuads);
   R.ready = true;
   return true;
 }
@@ -423,6 +442,7 @@ Instance* RendererPush(int page, int mode) {
     R.runs.back().page = page;
     R.page = page;
   }
+  ++R.frameQuads;
   Instance& q = R.pending.emplace_back();
   q.additive = mode == LIGHTBLEND;
   return &q;
@@ -651,8 +671,11 @@ std::size_t FlatBands(const Instance* quads, std::size_t count, Vertex* v) {
 // when GL gives none.
 Vertex* MapVertices(std::size_t count) {
   GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
-  if (R.ringAt + count * 4 > kRingQuads * 4) {
+  if (R.ringQuads < kChunk && R.ringAt + count * 4 > R.ringQuads * 4) {
+    SizeVertexBuffer(kChunk);
+  } else if (R.restart || R.ringAt + count * 4 > R.ringQuads * 4) {
     R.ringAt = 0;
+    R.restart = false;
     access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
   }
   return static_cast<Vertex*>(gl.MapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(R.ringAt * sizeof(Vertex)),
@@ -726,6 +749,24 @@ void RendererFlush() {
   R.pending.clear();
   R.runs.clear();
 }
+
+void RendererEndFrame() {
+  R.restart = true;
+  if (R.frameQuads >= kQuietQuads) {
+    R.quietFrames = 0;
+    R.roomy = true;
+  } else if (++R.quietFrames >= kQuietFrames && R.roomy && R.ready && R.pending.empty()) {
+    R.roomy = false;
+    std::vector<Instance>().swap(R.pending);
+    R.pending.reserve(kQuietQuads);
+    std::vector<Renderer::Run>().swap(R.runs);
+    gl.BindBuffer(GL_ARRAY_BUFFER, R.vbo);
+    SizeVertexBuffer(kQuietQuads);
+  }
+  R.frameQuads = 0;
+}
+
+std::size_t RendererPendingRoom() { return R.pending.capacity(); }
 
 void RendererHandOver() {
   if (!R.open) return;

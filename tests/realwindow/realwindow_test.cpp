@@ -640,6 +640,42 @@ TEST_F(RealWindow, AFrameOfMoreQuadsThanTheVertexBufferHoldsIsDrawnWhole) {
   EXPECT_EQ(wrong, 0);
 }
 
+// After a heavy frame, a stretch of light ones gives back the room it took;
+// drawing goes on right through and after, heavy again too.
+TEST_F(RealWindow, QuietFramesGiveBackWhatAHeavyFrameHeld) {
+  auto heavy = [] {
+    SetBlend(MASKBLEND);
+    for (int i = 0; i < 40000; ++i) {
+      SetColor(0, 0, 255);
+      DrawRect(static_cast<float>(i % 100), static_cast<float>(i / 100 % 100), 1, 1);
+    }
+  };
+  auto light = [](int frame) {
+    Cls();
+    SetBlend(MASKBLEND);
+    SetColor(255, frame % 256, 0);
+    DrawRect(150, 150, 10, 10);
+  };
+  heavy();
+  Flip(0);
+  const std::size_t held = gfx::RendererPendingRoom();
+  EXPECT_GE(held, 16384u);
+  for (int frame = 0; frame < 150; ++frame) {
+    light(frame);
+    if (frame % 50 == 0) {
+      EXPECT_PIXEL(155, 155, 255, frame % 256, 0) << "frame " << frame;
+    }
+    Flip(0);
+  }
+  EXPECT_LT(gfx::RendererPendingRoom(), held / 4);
+  light(7);
+  EXPECT_PIXEL(155, 155, 255, 7, 0);
+  heavy();
+  EXPECT_PIXEL(0, 0, 0, 0, 255);
+  EXPECT_PIXEL(99, 99, 0, 0, 255);
+  EXPECT_PIXEL(155, 155, 255, 7, 0);
+}
+
 // The title's stripe background (at its virtual size, over a noisy picture),
 // solid rectangles and a half-transparent panel, drawn as rectangles and
 // again as the same quads of a white image: the second way takes the
