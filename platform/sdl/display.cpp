@@ -401,6 +401,7 @@ void Flip(int sync) {
     if (!gfx::RendererFramebuffer() && (dw != display.width || dh != display.height))
       gfx::RendererMoveOffscreen();
     gfx::RendererFlush();
+    gfx::RendererEndFrame();
     if (const GLuint fbo = gfx::RendererFramebuffer()) {
       auto& gl = gfx::gl;
       const gfx::Placement p = gfx::FramePlacement(dw, dh);

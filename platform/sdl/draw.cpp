@@ -32,11 +32,7 @@ namespace {
 // A batch is cut every kChunk quads and handed on with glFlush: the software
 // rasteriser then draws the first part on its threads while the next is set
 // up, instead of rasterising the whole frame at the swap (20,000 sprites: 29
-// ms a frame against 59 ms in one call). Chunks go to successive parts of a
-// ring buffer, so no draw waits for the one before to release its vertices.
-// Four chunks hold a full round's frame (about 20,000 quads) with room to
-// spare and measured alike with eight (bench/scene_bench heavy) at half the
-// memory; two let a long frame wait on its first chunk.
+// ms a frame against 59 ms in one call).
 // Chunks of 1024 to 4096 measured alike on the sprite benchmark; 512 is
 // slower (more scenes). A full round of the game (bench/scene_bench heavy,
 // about 20,000 sprites a frame) costs the calling thread about 11 ms a frame
@@ -52,7 +48,21 @@ namespace {
 // shorter frame. The colour is flat (one per quad), which saves about 5 % of
 // the rasteriser's work.
 constexpr std::size_t kChunk = 16384;
-constexpr std::size_t kRingChunks = 4;
+// Vertices are written straight into the vertex buffer, mapped for each draw
+// at the place after the last draw's vertices without waiting for GL; a draw
+// that does not fit in what is left starts again at the front with the
+// buffer's storage given up, so the driver never has it overwritten while a
+// draw still reads it. A buffer of one chunk measured alike with a ring of
+// four chunks in separate parts (bench/scene_bench heavy) at a quarter of
+// the memory.
+// Each frame's vertices start again at the front. The buffer holds
+// kQuietQuads quads until a frame needs more, then a chunk; after
+// kQuietFrames frames of fewer than kQuietQuads quads each, the buffer and
+// the pending queue give back the room a heavier stretch (the engine test, a
+// full round) left them holding (the software rasteriser's buffers are
+// resident whole from the start).
+constexpr int kQuietFrames = 120;
+constexpr std::size_t kQuietQuads = kChunk / 8;
 // While drawing is held (a frame that will not be shown), quads wait on the
 // CPU so that a clear can drop them unrasterised; past this many they go on.
 constexpr std::size_t kHoldMax = 1 << 17;
@@ -139,6 +149,12 @@ struct Vertex {
   std::uint32_t rgba;
 };
 
+// A cosine and sine by the bits of their angle in degrees (Turn).
+struct Turned {
+  std::uint32_t bits = 0;
+  float c = 1, s = 0;  // of angle 0, whose bits are 0
+};
+
 struct Renderer {
   bool ready = false;
   Program blended, masked, premultiplied, flat;
@@ -156,17 +172,22 @@ struct Renderer {
     int page, blend;
   };
   std::vector<Run> runs;
-  std::vector<Vertex> verts;
+  std::size_t ringQuads = 0;  // quads the vertex buffer holds
+  std::size_t ringAt = 0;  // the vertex buffer's first free vertex
+  bool restart = false;    // the next draw starts the vertex buffer again
+  std::size_t frameQuads = 0;  // quads asked for since the last frame ended
+  int quietFrames = 0;         // frames in a row of fewer than kQuietQuads
+  bool roomy = false;          // room taken beyond a quiet frame's since the last give-back
   int page = -1;
   int blend = -1;
   int glBlend = -1;  // the blend state GL has
   bool holding = false;
-  std::size_t ringChunk = 0;
   bool unflushed = false;  // drawing issued since the last glFlush
   // A clear asked for and not yet given to GL: dropped when the frame's first
   // quads cover the whole screen (the stripe backgrounds).
   bool clearPending = false;
   long drawCalls = 0;
+  Turned turns[1 << 10];
 };
 Renderer R;
 
@@ -249,17 +270,12 @@ void ApplyBlend(int mode) {
 // same few angles (a ball's trail keeps its heading), so recent angles are
 // kept by their bits.
 void Turn(float degrees, float& c, float& s) {
-  struct Entry {
-    std::uint32_t bits = 0;
-    float c = 1, s = 0;  // of angle 0, whose bits are 0
-  };
-  static Entry cache[1024];
   std::uint32_t bits;
   std::memcpy(&bits, &degrees, sizeof bits);
-  Entry& e = cache[(bits * 2654435761u) >> 22];
+  Turned& e = R.turns[(bits * 2654435761u) >> (32 - 10)];
   if (e.bits != bits) {
     const double rad = static_cast<double>(degrees) * (std::numbers::pi / 180.0);
-    e = Entry{bits, static_cast<float>(std::cos(rad)), static_cast<float>(std::sin(rad))};
+    e = Turned{bits, static_cast<float>(std::cos(rad)), static_cast<float>(std::sin(rad))};
   }
   c = e.c;
   s = e.s;
@@ -280,6 +296,14 @@ void UpdateColour() {
   std::uint8_t b[4] = {static_cast<std::uint8_t>(draw.red), static_cast<std::uint8_t>(draw.green),
                        static_cast<std::uint8_t>(draw.blue), static_cast<std::uint8_t>(a)};
   std::memcpy(&draw.rgba, b, 4);
+}
+
+// New storage for the bound vertex buffer, empty.
+void SizeVertexBuffer(std::size_t quads) {
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+  R.ringQuads = quads;
+  R.ringAt = 0;
+  R.restart = false;
 }
 
 }  // namespace
@@ -308,8 +332,7 @@ bool RendererInit() {
   gl.BindVertexArray(R.vao);
   gl.GenBuffers(1, &R.vbo);
   gl.BindBuffer(GL_ARRAY_BUFFER, R.vbo);
-  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kRingChunks * kChunk * 4 * sizeof(Vertex)), nullptr,
-                GL_STREAM_DRAW);
+  SizeVertexBuffer(kQuietQuads);
   auto at = [](std::size_t off) { return reinterpret_cast<const void*>(off); };
   const GLsizei stride = sizeof(Vertex);
   gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
@@ -332,7 +355,7 @@ bool RendererInit() {
   gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof idx[0]), idx.data(),
                 GL_STATIC_DRAW);
   gl.ActiveTexture(GL_TEXTURE0);
-  R.pending.reserve(4096);
+  R.pending.reserve(kQuietQuads);
   R.ready = true;
   return true;
 }
@@ -419,6 +442,7 @@ Instance* RendererPush(int page, int mode) {
     R.runs.back().page = page;
     R.page = page;
   }
+  ++R.frameQuads;
   Instance& q = R.pending.emplace_back();
   q.additive = mode == LIGHTBLEND;
   return &q;
@@ -643,9 +667,24 @@ std::size_t FlatBands(const Instance* quads, std::size_t count, Vertex* v) {
   return n;
 }
 
+// Room for the vertices of count quads in the vertex buffer, mapped; nullptr
+// when GL gives none.
+Vertex* MapVertices(std::size_t count) {
+  GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
+  if (R.ringQuads < kChunk && R.ringAt + count * 4 > R.ringQuads * 4) {
+    SizeVertexBuffer(kChunk);
+  } else if (R.restart || R.ringAt + count * 4 > R.ringQuads * 4) {
+    R.ringAt = 0;
+    R.restart = false;
+    access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+  }
+  return static_cast<Vertex*>(gl.MapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(R.ringAt * sizeof(Vertex)),
+                                                static_cast<GLsizeiptr>(count * 4 * sizeof(Vertex)), access));
+}
+
 void DrawQuads(const Instance* quads, std::size_t count, bool flat) {
-  R.verts.resize(count * 4);
-  Vertex* v = R.verts.data();
+  Vertex* v = MapVertices(count);
+  if (!v) return;
   std::size_t n = 0;
   if (flat) {
     n = FlatBands(quads, count, v);
@@ -658,11 +697,10 @@ void DrawQuads(const Instance* quads, std::size_t count, bool flat) {
       ++n;
     }
   }
-  if (n == 0) return;
-  const std::size_t first = R.ringChunk * kChunk * 4;
-  R.ringChunk = (R.ringChunk + 1) % kRingChunks;
-  gl.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Vertex)),
-                   static_cast<GLsizeiptr>(n * 4 * sizeof(Vertex)), R.verts.data());
+  // False when the storage was lost meanwhile (a mode change): the quads go undrawn.
+  if (!gl.UnmapBuffer(GL_ARRAY_BUFFER) || n == 0) return;
+  const std::size_t first = R.ringAt;
+  R.ringAt += n * 4;
   gl.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, nullptr,
                             static_cast<GLint>(first));
   ++R.drawCalls;
@@ -711,6 +749,24 @@ void RendererFlush() {
   R.pending.clear();
   R.runs.clear();
 }
+
+void RendererEndFrame() {
+  R.restart = true;
+  if (R.frameQuads >= kQuietQuads) {
+    R.quietFrames = 0;
+    R.roomy = true;
+  } else if (++R.quietFrames >= kQuietFrames && R.roomy && R.ready && R.pending.empty()) {
+    R.roomy = false;
+    std::vector<Instance>().swap(R.pending);
+    R.pending.reserve(kQuietQuads);
+    std::vector<Renderer::Run>().swap(R.runs);
+    gl.BindBuffer(GL_ARRAY_BUFFER, R.vbo);
+    SizeVertexBuffer(kQuietQuads);
+  }
+  R.frameQuads = 0;
+}
+
+std::size_t RendererPendingRoom() { return R.pending.capacity(); }
 
 void RendererHandOver() {
   if (!R.open) return;

@@ -3,6 +3,7 @@
 #pragma once
 #include <GL/glcorearb.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,7 +32,8 @@ namespace gfx {
   X(PFNGLGENBUFFERSPROC, GenBuffers)                                           \
   X(PFNGLBINDBUFFERPROC, BindBuffer)                                           \
   X(PFNGLBUFFERDATAPROC, BufferData)                                           \
-  X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                                     \
+  X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                                   \
+  X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)                                         \
   X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                 \
   X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                 \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                 \
@@ -123,6 +125,11 @@ void RendererSetProjection(float vw, float vh);
 // nullptr when nothing can be drawn. The caller fills every field but additive.
 Instance* RendererPush(int page, int blend);
 void RendererFlush();
+// After the flush of a frame that is shown (Flip); a frame's drawing starts
+// the vertex buffer again, and quiet frames give back what busier ones held.
+void RendererEndFrame();
+// Quads the pending queue has room for; for tests of the give-back.
+std::size_t RendererPendingRoom();
 // Draws what is pending and hands it to GL with glFlush, so the software
 // rasteriser works while the caller waits (Delay, pacing). No-op without a display.
 void RendererHandOver();

@@ -45,7 +45,10 @@ Atlas atlas;
 bool PlaceOnPage(Page& p, int pw, int ph, int& x, int& y);
 
 constexpr int kWhiteBlock = 4;
-constexpr int kFirstRows = 64, kGrowRows = 256;
+// A texture grows by an eighth of its rows, at least kGrowRows, so it holds
+// at most about an eighth more rows than its shelves use, and one grown to a
+// full page has been copied some 25 times.
+constexpr int kGrowRows = 32;
 // An image this large gets a page of its own, given back whole when freed.
 constexpr int kOwnPage = kAtlasSize / 4;
 
@@ -81,9 +84,9 @@ GLuint MakeTexture(const Page& p, int rows) {
 // Grows the page's texture to hold rows [0, rows), keeping what it holds.
 void EnsureRows(Page& p, int rows) {
   if (rows <= p.texHeight) return;
-  // In steps, so a page grown many times is copied only a few times over.
-  const int step = p.texHeight ? kGrowRows : kFirstRows;
-  const int grown = p.single ? p.height : std::min(p.height, std::max(p.texHeight + step, (rows + 63) / 64 * 64));
+  const int step = std::max(kGrowRows, p.texHeight / 8);
+  const int wanted = std::max(p.texHeight + step, rows);
+  const int grown = p.single ? p.height : std::min(p.height, (wanted + kGrowRows - 1) / kGrowRows * kGrowRows);
   const GLuint fresh = MakeTexture(p, grown);
   if (p.texture) {
     // Quads waiting may still name the old texture's rows.

@@ -5,10 +5,11 @@
 # overlay (the same size again), beside a bare SDL2 + OpenGL window of the
 # same size, which is the floor on this GL driver. Prints each figure split
 # by kind of mapping (kB) with the load; fails when the five Applies after the
-# first add more than 20 MB.
+# first add more than 20 MB, or when the title takes more than the floor, the
+# game's assets as they lie in memory and 30 MB.
 set -u
 . "$(dirname "$0")/../xvfb.sh"
-realgame_begin "$1" "$2" Xvfb xdotool xwininfo import convert
+realgame_begin "$1" "$2" Xvfb xdotool xwininfo import convert identify
 bare=$3
 [ -x "$bare" ] || fail "no executable $bare"
 # AddressSanitizer's shadow and quarantine swamp what this measures
@@ -18,6 +19,17 @@ if ldd "$EXE" 2>/dev/null | grep -q libasan; then
 fi
 work=$WORK
 margin_kb=$((20 * 1024))
+title_margin_kb=$((30 * 1024))
+
+# The assets in memory (kB): the images as RGBA, the sounds as the 16-bit
+# samples of their files, and the glyphs of the fonts the game loads at a
+# byte a texel (5.2 MB, rasterised in full; not all of them are ever drawn).
+images_kb=$(find "$FILES" -name '*.png' -print0 | xargs -0 -r identify -format '%w %h\n' 2>/dev/null |
+  awk '{ s += $1 * $2 * 4 } END { printf "%d", s / 1024 }')
+sounds_kb=$(find "$FILES" -name '*.wav' -print0 | xargs -0 -r stat -c %s | awk '{ s += $1 } END { printf "%d", s / 1024 }')
+glyphs_kb=$((5200 * 1000 / 1024))
+[ "$images_kb" -gt 0 ] && [ "$sounds_kb" -gt 0 ] || fail "no images or sounds found in $FILES"
+assets_kb=$((images_kb + sounds_kb + glyphs_kb))
 
 # Rss of /proc/PID/smaps by kind of mapping: the heap, other anonymous memory
 # (thread arenas, large blocks, the GL driver's textures), the GL driver's
@@ -156,5 +168,12 @@ last=$(total_of "${after[$applies]}")
 added=$((last - first))
 echo "title $(($(total_of "$title") / 1024)) MB, after a game $(($(total_of "$game") / 1024)) MB," \
   "after Apply 1 $((first / 1024)) MB, after Apply $applies $((last / 1024)) MB, floor $(($(total_of "$floor") / 1024)) MB"
+floor_kb=$(total_of "$floor")
+title_kb=$(total_of "$title")
+echo "title $(((title_kb - floor_kb) / 1024)) MB above the floor; assets $((assets_kb / 1024)) MB" \
+  "(images $images_kb kB, sounds $sounds_kb kB, glyphs $glyphs_kb kB)"
+[ "$title_kb" -le $((floor_kb + assets_kb + title_margin_kb)) ] ||
+  fail "the title took $(((title_kb - floor_kb - assets_kb) / 1024)) MB beyond the floor and the assets (at most $((title_margin_kb / 1024)))"
 [ "$added" -le "$margin_kb" ] || fail "Applies 2 to $applies added $((added / 1024)) MB (at most $((margin_kb / 1024)))"
-echo "PASS: Applies 2 to $applies added $((added / 1024)) MB of resident memory (at most $((margin_kb / 1024)))"
+echo "PASS: Applies 2 to $applies added $((added / 1024)) MB of resident memory (at most $((margin_kb / 1024)));" \
+  "the title took $(((title_kb - floor_kb - assets_kb) / 1024)) MB beyond the floor and the assets (at most $((title_margin_kb / 1024)))"

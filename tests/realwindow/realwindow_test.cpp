@@ -496,6 +496,37 @@ TEST_F(RealWindow, PagesGivenBackServeTheNextImages) {
   }
 }
 
+// Images enough to grow their page's texture many times over: every one
+// still draws its own pixels afterwards.
+TEST_F(RealWindow, ImagesKeepTheirPixelsAsTheirPageGrows) {
+  auto colour = [](int i) { return RGB{40 + 5 * i, 250 - 5 * i, (i * 37) % 256}; };
+  std::vector<int> images;
+  for (int i = 0; i < 40; ++i) {
+    const RGB c = colour(i);
+    std::vector<std::uint8_t> px(300 * 60 * 4);
+    for (std::size_t t = 0; t < px.size(); t += 4) {
+      px[t] = static_cast<std::uint8_t>(c.r);
+      px[t + 1] = static_cast<std::uint8_t>(c.g);
+      px[t + 2] = static_cast<std::uint8_t>(c.b);
+      px[t + 3] = 255;
+    }
+    const std::string path = Path("band" + std::to_string(i) + ".png");
+    ASSERT_TRUE(EncodePNGFile(path, 300, 60, px.data(), 1));
+    images.push_back(LoadImage(path, 0));
+    ASSERT_NE(images.back(), 0);
+  }
+  SetBlend(SOLIDBLEND);
+  for (int i = 0; i < 40; ++i) {
+    SCOPED_TRACE("image " + std::to_string(i));
+    Cls();
+    DrawImage(images[static_cast<std::size_t>(i)], 10, 10);
+    const RGB c = colour(i);
+    EXPECT_PIXEL(10, 10, c.r, c.g, c.b);
+    EXPECT_PIXEL(309, 69, c.r, c.g, c.b);
+    EXPECT_PIXEL(310, 70, 0, 0, 0);
+  }
+}
+
 TEST_F(RealWindow, NewDisplayStartsFromTheDefaultStateAndKeepsAssets) {
   std::string p = TwoCellPng();
   int im = LoadAnimImage(p, 2, 2, 0, 2, 0);
@@ -579,6 +610,70 @@ TEST_F(RealWindow, ManySpritesGoOutInAFewDrawCalls) {
   }
   Flip(0);
   EXPECT_EQ(gfx::DrawCallCount() - mid, 10);
+}
+
+// Every pixel its own quad, more than the vertex buffer holds, after small
+// draws that fill part of it: each quad lands where it was drawn.
+TEST_F(RealWindow, AFrameOfMoreQuadsThanTheVertexBufferHoldsIsDrawnWhole) {
+  auto colour = [](int x, int y) { return RGB{x & 255, y, 64 + 128 * (x >> 8)}; };
+  SetBlend(MASKBLEND);
+  for (int i = 0; i < 300; ++i) {
+    SetColor(255, 255, 255);
+    DrawRect(static_cast<float>(i % 300), 0, 1, 1);
+    if (i % 30 == 0) SetBlend(i % 60 ? MASKBLEND : SHADEBLEND);
+  }
+  SetBlend(MASKBLEND);
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const RGB c = colour(x, y);
+      SetColor(c.r, c.g, c.b);
+      DrawRect(static_cast<float>(x), static_cast<float>(y), 1, 1);
+    }
+  const Pixmap pm = GrabPixmap(0, 0, 320, 240);
+  ASSERT_EQ(pm.width, 320);
+  ASSERT_EQ(pm.height, 240);
+  int wrong = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x)
+      if (!Near(PixelAt(pm, x, y), colour(x, y), 0) && ++wrong <= 5)
+        ADD_FAILURE() << "at " << x << "," << y << ": " << Near(PixelAt(pm, x, y), colour(x, y), 0).message();
+  EXPECT_EQ(wrong, 0);
+}
+
+// After a heavy frame, a stretch of light ones gives back the room it took;
+// drawing goes on right through and after, heavy again too.
+TEST_F(RealWindow, QuietFramesGiveBackWhatAHeavyFrameHeld) {
+  auto heavy = [] {
+    SetBlend(MASKBLEND);
+    for (int i = 0; i < 40000; ++i) {
+      SetColor(0, 0, 255);
+      DrawRect(static_cast<float>(i % 100), static_cast<float>(i / 100 % 100), 1, 1);
+    }
+  };
+  auto light = [](int frame) {
+    Cls();
+    SetBlend(MASKBLEND);
+    SetColor(255, frame % 256, 0);
+    DrawRect(150, 150, 10, 10);
+  };
+  heavy();
+  Flip(0);
+  const std::size_t held = gfx::RendererPendingRoom();
+  EXPECT_GE(held, 16384u);
+  for (int frame = 0; frame < 150; ++frame) {
+    light(frame);
+    if (frame % 50 == 0) {
+      EXPECT_PIXEL(155, 155, 255, frame % 256, 0) << "frame " << frame;
+    }
+    Flip(0);
+  }
+  EXPECT_LT(gfx::RendererPendingRoom(), held / 4);
+  light(7);
+  EXPECT_PIXEL(155, 155, 255, 7, 0);
+  heavy();
+  EXPECT_PIXEL(0, 0, 0, 0, 255);
+  EXPECT_PIXEL(99, 99, 0, 0, 255);
+  EXPECT_PIXEL(155, 155, 255, 7, 0);
 }
 
 // The title's stripe background (at its virtual size, over a noisy picture),
