@@ -20,12 +20,14 @@ bool AxisHeld(int stick, int sub) {
   const int port = stick - 1;
   float reading = 0, rest = 0;
   switch (sub / 2) {
+    // clang-format off
     case 0: reading = JoyY(port); rest = StickY[stick]; break;
     case 1: reading = JoyX(port); rest = StickX[stick]; break;
     case 2: reading = JoyZ(port); rest = StickZ[stick]; break;
     case 3: reading = JoyU(port); rest = StickU[stick]; break;
     case 4: reading = JoyV(port); rest = StickV[stick]; break;
     default: reading = JoyR(port); rest = StickR[stick]; break;
+    // clang-format on
   }
   // Strict tests in 32-bit floats: a reading exactly on the edge is not held.
   if (sub % 2 == 0) return reading < rest - DeadZone;

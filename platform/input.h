@@ -3,6 +3,7 @@
 #pragma once
 
 enum {
+  // clang-format off
   KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_ENTER = 13, KEY_ESCAPE = 27, KEY_SPACE = 32,
   KEY_PAGEUP = 33, KEY_PAGEDOWN = 34, KEY_END = 35, KEY_HOME = 36,
   KEY_LEFT = 37, KEY_UP = 38, KEY_RIGHT = 39, KEY_DOWN = 40,
@@ -12,6 +13,7 @@ enum {
   KEY_NUM0 = 96, KEY_F1 = 112, KEY_F4 = 115, KEY_F11 = 122, KEY_F12 = 123,
   KEY_LSHIFT = 160, KEY_RSHIFT = 161, KEY_LCONTROL = 162, KEY_RCONTROL = 163,
   KEY_LALT = 164, KEY_RALT = 165
+  // clang-format on
 };
 
 bool KeyDown(int key);       // held now (keys only, 1..255)

@@ -232,9 +232,11 @@ class List {
   std::vector<Node*> graveyard_;
 };
 
+// clang-format off
 template <class T> void ListAddLast(List<T>& l, std::shared_ptr<T> v) { l.AddLast(std::move(v)); }
 template <class T> void ListAddFirst(List<T>& l, std::shared_ptr<T> v) { l.AddFirst(std::move(v)); }
 template <class T> bool ListRemove(List<T>& l, const std::shared_ptr<T>& v) { return l.Remove(v); }
 template <class T> int CountList(const List<T>& l) { return l.Count(); }
 template <class T> void ClearList(List<T>& l) { l.Clear(); }
 template <class T> void SortList(List<T>& l, bool ascending = true) { l.Sort(ascending); }
+// clang-format on

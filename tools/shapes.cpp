@@ -104,8 +104,10 @@ SDF ShapeCheck() {
 }
 
 SDF ShapeHourglass() {
+  // clang-format off
   SDF glass = Polygon({{3.8f, 2.4f}, {12.2f, 2.4f}, {12.0f, 3.4f}, {8.9f, 8}, {12.0f, 12.6f}, {12.2f, 13.6f},
                        {3.8f, 13.6f}, {4.0f, 12.6f}, {7.1f, 8}, {4.0f, 3.4f}});
+  // clang-format on
   SDF caps = Union(RoundBox(8, 1.6f, 5.6f, 1.0f, 0.5f), RoundBox(8, 14.4f, 5.6f, 1.0f, 0.5f));
   return Union(glass, caps);
 }

@@ -62,11 +62,13 @@ TEST_F(ControlsTest, PlayKeyReadsThePlayersSlot) {
   PressKey(KEY_Z);
   PressKey(KEY_A);
   PressKey(KEY_DOWN);
+  // clang-format off
   struct Case { int control, player, expect; } cases[] = {
       {10, 1, 1}, {0, 2, 0}, {18, 2, 1}, {0, 6, 1},  // slot 100 is still in the table
       {1, 6, 0},  {10, 0, 0}, {-11, 1, 0}, {0, -100, 0},
       {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), 0},
       {std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), 0}};
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(PlayKey(c.control, c.player), c.expect) << c.control << "," << c.player;
 }
 
@@ -193,10 +195,12 @@ TEST_F(ControlsTest, GetKeyPriorities) {
       {[](int, int) { PressMouse(1); }, 0, "mouse buttons have no code"},
       {[](int, int) { PressKey(KEY_Z); PressKey(KEY_A); }, 65, "lowest key wins"},
       {[](int, int) { PressKey(KEY_F12); }, 0, "F12 vetoes"},
+      // clang-format off
       {[](int, int) { ReleaseKey(KEY_F12); PressKey(KEY_F11); }, 0, "F11 vetoes"},
       {[](int, int) { ReleaseKey(KEY_F11); PressKey(KEY_BACKSPACE); }, 8, "backspace is reported"},
       {[](int a, int) { ReleaseKey(KEY_BACKSPACE); ReleaseKey(KEY_A); SetJoyButton(a, 0, true); }, 90,
        "any key beats a stick"},
+      // clang-format on
       {[](int, int) { ReleaseKey(KEY_Z); }, 330, "button of stick 1"},
       {[](int a, int) { SetJoyHat(a, 0.5f); }, 328, "hat beats buttons"},
       {[](int a, int) { SetJoyAxis(a, 'R', 0.9f); }, 311, "axis beats hat"},

@@ -6,6 +6,7 @@
 #include "framework/framework.h"
 
 TEST(KeyNameTest, NamesByCode) {
+  // clang-format off
   struct Case { int code; const char* name; } cases[] = {
       {0, "Y-"}, {1, "Left Mousebutton"}, {2, "Right Mousebutton"}, {3, "Middle Mousebutton"},
       {4, "Z-"}, {8, "Backspace"}, {9, "Tab"}, {12, "Clear"}, {13, "Return"}, {19, "Pause"},
@@ -25,6 +26,7 @@ TEST(KeyNameTest, NamesByCode) {
       // joystick codes: the stick takes no part
       {300, "Y-"}, {311, "R+"}, {312, "-18"}, {320, "Up"}, {323, "Left"}, {325, "Right"},
       {328, "Down"}, {329, "-1"}, {330, "0"}, {348, "18"}, {349, "19"}, {350, "Y-"}, {499, "19"},
+  // clang-format on
       // outside every range
       {256, "U-"}, {299, "19"}, {500, "Y-"}, {-1, "-31"}, {-50, "Y-"}, {-49, "-79"},
   };

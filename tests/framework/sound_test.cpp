@@ -101,6 +101,7 @@ TEST_F(SoundTest, OrderOfChannelCalls) {
 
 TEST_F(SoundTest, VolumeRuleAndClamps) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  // clang-format off
   struct Case { int master, effects; float rate, vol, pan; float eVol, eRate, ePan; } cases[] = {
       {50, 50, 1, 1, 0, 0.25f, 1, 0},          {50, 50, 1, 0.5f, 0, 0.125f, 1, 0},
       {100, 100, 1, 1, 0, 1, 1, 0},            {100, 100, 1, 0.5f, 0, 0.5f, 1, 0},
@@ -108,6 +109,7 @@ TEST_F(SoundTest, VolumeRuleAndClamps) {
       {50, 50, 0.1f, 1, 0, 0.25f, 0.25f, 0},   {50, 50, 10, 1, 0, 0.25f, 4, 0},
       {50, 50, 1, 1, -3, 0.25f, 1, -1},        {50, 50, 1, 1, 3, 0.25f, 1, 1},
       {50, 50, nan, nan, nan, 0, 0.25f, -1},   {0, 50, 1, 1, 0, 0, 1, 0},
+  // clang-format on
       {30, 70, 1, 1, 0, 0.21f, 1, 0},
       // whatever the settings file held, no overflow and no volume above 1
       {2000000000, 2000000000, 1, 1, 0, 1, 1, 0}, {-50, 50, 1, 1, 0, 0, 1, 0},

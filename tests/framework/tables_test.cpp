@@ -26,6 +26,7 @@ TEST(FrameworkTables, OneResetPutsBackEveryTable) {
   const TableCase cases[] = {
       {"settings", [] { Options[OPT_WIDTH] = 1024; AuxDrivers = {"Null"}; },
        [] { return Options[OPT_WIDTH] == 0 && AuxDrivers.empty(); }},
+      // clang-format off
       {"screen sizes", [] { VScrw = 640; MostResses = 3; }, [] { return VScrw == 1280 && MostResses == 0; }},
       {"folders", [] { GameDir = "/x/"; DebugFile = 9; }, [] { return GameDir.empty() && DebugFile == 0; }},
       {"frame clock", [] { DebugMode = 0; UseFPS = 30; }, [] { return DebugMode == 1 && UseFPS == 0; }},
@@ -35,6 +36,7 @@ TEST(FrameworkTables, OneResetPutsBackEveryTable) {
        [] { return MainFont == "RobotoCondensed-Bold" && Font[3] == 0; }},
       {"shared images", [] { CommonIconsF = 4; BadgeGet = 2; }, [] { return CommonIconsF == 0 && BadgeGet == 0; }},
       {"game session", [] { AvailablePlayers = 1; GameMode = 2; },
+      // clang-format on
        [] { return AvailablePlayers == 4 && GameMode == 0; }},
       {"game progress", [] { InGame = 1; score = 500; MyBest[3] = 4; },
        [] { return InGame == 0 && score == 0 && MyBest[3] == 0; }},

@@ -7,6 +7,7 @@
 #include "framework/framework.h"
 
 TEST(SplitTextTest, Fields) {
+  // clang-format off
   struct Case { const char* text; const char* delim; int n; int spaces; const char* field; } cases[] = {
       {"", "=", 1, 0, ""},                 {"", "=", 2, 0, ""},            {"", "=", 3, 0, "-+-"},
       {"   ", "=", 1, 0, ""},              {"   ", "=", 2, 0, ""},         {"   ", "=", 3, 0, "-+-"},
@@ -20,6 +21,7 @@ TEST(SplitTextTest, Fields) {
       {"plain", "=", 1, 0, "plain"},       {"plain", "=", 2, 0, "plain"},  {"plain", "=", 3, 0, "-+-"},
       {"aXbxc", "x", 2, 0, "c"},           {"aXbxc", "X", 2, 0, "bxc"},
       {"ab::cd", "::", 2, 0, ":cd"},       {"ab::cd", "::", 1, 0, "ab"},
+  // clang-format on
       // an empty delimiter is found everywhere
       {"ab", "", 1, 0, ""}, {"ab", "", 2, 0, ""}, {"ab", "", 3, 0, ""}, {"ab", "", 4, 0, ""},
       {"ab", "", 5, 0, "-+-"},
@@ -51,9 +53,11 @@ TEST(SFWTest, RemovesTheTwelveCharacters) {
 }
 
 TEST(IniTest, KeyAndValue) {
+  // clang-format off
   struct Case { const char* line; const char* key; const char* value; } cases[] = {
       {"Width = 800", "WIDTH", "800"},  {"  master=50 ", "MASTER", "50"}, {"[Graphics]", "[GRAPHICS]", "[Graphics]"},
       {"Sound=", "SOUND", ""},          {"a=b=c", "A", "b"},              {"", "", ""},
+  // clang-format on
       {"=x", "", "x"},
   };
   for (const auto& c : cases) {
@@ -63,10 +67,12 @@ TEST(IniTest, KeyAndValue) {
 }
 
 TEST(Hex2IntTest, Digits) {
+  // clang-format off
   struct Case { const char* text; int value; } cases[] = {
       {"", 0},          {"0", 0},        {"F", 15},      {"FF", 255},   {"7FFFFFFF", 2147483647},
       {"FFFFFFFF", -1}, {"80000000", std::numeric_limits<int>::min()}, {"123456789", 0x23456789},
       {"ff", 0},        {"$1A", 26},     {"0x1A", 26},   {"1g2", 258},  {" 1", 1},  {"1 ", 16},
+  // clang-format on
       {"DEADBEEF", static_cast<int>(0xDEADBEEFu)},
   };
   for (const auto& c : cases) EXPECT_EQ(Hex2Int(c.text), c.value) << c.text;

@@ -90,12 +90,14 @@ TEST(ClockTest, DifferencesSurviveTheWrap) {
 }
 
 TEST(CalendarTest, MillstoTimeFlags) {
+  // clang-format off
   struct Case { int count, s, m, h; const char* text; } cases[] = {
       {3725000, 1, 0, 0, "05"},    {3725000, 0, 1, 0, "02"},    {3725000, 1, 1, 0, "02:05"},
       {3725000, 0, 0, 1, "01"},    {3725000, 1, 0, 1, "0105"},  {3725000, 0, 1, 1, "01:02"},
       {3725000, 1, 1, 1, "01:02:05"}, {3725000, 0, 0, 0, ""},   {3725000, 2, 2, 2, ""},
       {0, 1, 1, 1, "00:00:00"},    {90061000, 1, 1, 1, "01:01:01"}, {999, 1, 1, 1, "00:00:00"},
       {-5000, 1, 0, 0, "-5"},      {-15000, 1, 0, 0, "15"},
+  // clang-format on
       {std::numeric_limits<int>::max(), 1, 1, 1, "20:31:23"},
   };
   for (const auto& c : cases)

@@ -149,10 +149,12 @@ TEST_F(MediaTest, AssetsThatDoNotLoadAreNamedOnceOnStandardError) {
     std::function<bool()> load;
     const char* problem;
   } cases[] = {
+      // clang-format off
       {P("gone.png"), [&] { DecodedImage i; return DecodePNGFile(P("gone.png"), i); }, "missing"},
       {P("junk.png"), [&] { DecodedImage i; return DecodePNGFile(P("junk.png"), i); }, "cannot be read as a PNG image"},
       {P("gone.wav"), [&] { DecodedSound d; return DecodeWAVFile(P("gone.wav"), d); }, "missing"},
       {P("junk.wav"), [&] { DecodedSound d; return DecodeWAVFile(P("junk.wav"), d); }, "cannot be read as a WAV sound"},
+      // clang-format on
       {P("junk.ttf"), [&] { return LoadFontFace(P("junk.ttf"), 16, true) != nullptr; }, "font"},
   };
   for (const auto& c : cases) {
@@ -289,12 +291,14 @@ TEST_F(MediaTest, WavFormatsDecode) {
     int rate, channels;
     std::vector<float> samples;
   } cases[] = {
+      // clang-format off
       {"8-bit mono", Riff(Chunk("fmt ", Fmt(1, 1, 8000, 8)) + Chunk("data", std::string("\x80\x00\xff", 3))), 8000,
        1, {0.0f, -1.0f, 127 / 128.0f}},
       {"16-bit stereo", Riff(Chunk("fmt ", Fmt(1, 2, 44100, 16)) + Chunk("data", Le(0x8000, 2) + Le(0x4000, 2))),
        44100, 2, {-1.0f, 0.5f}},
       {"24-bit", Riff(Chunk("fmt ", Fmt(1, 1, 22050, 24)) + Chunk("data", Le(0xC00000, 3) + Le(0x400000, 3))), 22050,
        1, {-0.5f, 0.5f}},
+      // clang-format on
       {"32-bit", Riff(Chunk("fmt ", Fmt(1, 1, 48000, 32)) + Chunk("data", Le(0x80000000u, 4))), 48000, 1, {-1.0f}},
       {"float", Riff(Chunk("fmt ", Fmt(3, 1, 48000, 32)) + Chunk("data", Le(0x3F000000u, 4) + Le(0x40000000u, 4))),
        48000, 1, {0.5f, 1.0f}},

@@ -220,12 +220,14 @@ TEST_F(ScoreFile, DamagedFilesReadAsFarAsTheyAreSound) {
        {{7, "Bob", 0, 200, 0, 1, 0, 0, {9}}, {5, "Ann", 1, 10, 0, 0, 0, 0, {}}}, "Bob"},
       {"truncated in the best line", "5|Ann|1|100|0|1|0|0\r\n1|2", {{5, "Ann", 1, 100, 0, 1, 0, 0, {1, 2}}}, "Ann"},
       {"short record line", "12|Ann\r\n7|8\r\n", {{12, "Ann", 0, 0, 0, 0, 0, 0, {7, 8}}}, "Ann"},
+      // clang-format off
       {"best line missing between records", "5|Ann|0|100|0|1|0|0\r\n6|Bob|0|200|0|1|0|0\r\n1|2\r\n",
        {{6, "Bob", 0, 200, 0, 1, 0, 0, {1, 2}}, {5, "Ann", 0, 100, 0, 1, 0, 0, {}}}, "Ann"},
       {"best line missing, next name empty", "5|Ann|0|100|0|1|0|0\r\n6||0|200|0|1|0|0\r\n1\r\n",
        {{6, "", 0, 200, 0, 1, 0, 0, {1}}, {5, "Ann", 0, 100, 0, 1, 0, 0, {}}}, "Ann"},
       {"stray best line", stray + "\r\n5|Ann|0|100|0|1|0|0\r\n0|4\r\n", {{5, "Ann", 0, 100, 0, 1, 0, 0, {0, 4}}}, "Ann"},
       {"garbage numbers", "x1|Cy|zz|abc|q|w|e|r\r\nfoo|bar|3x|-\r\n", {{0, "Cy", 0, 0, 0, 0, 0, 0, {0, 0, 3, 0}}}, "Cy"},
+      // clang-format on
       {"digits before garbage", "12abc|Cy|4z|77 |1x|2|0|1y\r\n5!|6\r\n", {{12, "Cy", 4, 77, 1, 2, 0, 1, {5, 6}}}, "Cy"},
       {"huge values",
        "9223372036854775807|Eve|99999999999|-9223372036854775808|-2147483648|2147483647|0|0\r\n"
@@ -234,10 +236,12 @@ TEST_F(ScoreFile, DamagedFilesReadAsFarAsTheyAreSound) {
       {"beyond 64 bits",
        "99999999999999999999999|Fay|-99999999999999999999999|-9223372036854775809|18446744073709551617|0|0|0\r\n"
        "18446744073709551617|00000000000000000000042\r\n",
+       // clang-format off
        {{INT64_MAX, "Fay", INT_MAX, INT64_MIN, INT_MAX, 0, 0, 0, {INT_MAX, 42}}}, "Fay"},
       {"blanks and control codes around the name", "1|  \tZed \x01 |0|5|0|1|0|0\r\n0\r\n",
        {{1, "Zed", 0, 5, 0, 1, 0, 0, {}}}, "Zed"},
       {"high Latin-1 bytes", "1|\xC5sa \xFF|0|5|0|1|0|0\r\n\r\n", {{1, "\xC5sa \xFF", 0, 5, 0, 1, 0, 0, {}}}, "\xC5sa \xFF"},
+       // clang-format on
       {"long name", "1|" + longName + "|0|5|0|1|0|0\r\n2\r\n", {{1, longName, 0, 5, 0, 1, 0, 0, {2}}}, longName},
       {"blank line where the best line belongs", "\r\n\r\n5|Ann|0|100|0|1|0|0\r\n\r\n",
        {{5, "Ann", 0, 100, 0, 1, 0, 0, {}}}, "Ann"},

@@ -72,6 +72,7 @@ TEST_F(Pause, KeysAndControlsPick) {
   };
   const Case cases[] = {
       {"Esc on Continue", [] { TapEsc(3); }, 1},
+      // clang-format off
       {"Down, then Esc on Quit", [] { Hold(KEY_DOWN, 2, 3); TapEsc(5); }, 99},
       {"Up wraps to Quit, Space", [] { Hold(KEY_UP, 2, 3); Hold(KEY_SPACE, 5, 6); }, 99},
       {"Space on Continue", [] { Hold(KEY_SPACE, 2, 3); }, 1},
@@ -83,6 +84,7 @@ TEST_F(Pause, KeysAndControlsPick) {
       {"Space still held after a move picks nothing", [] { Hold(KEY_DOWN, 2, 4); Hold(KEY_SPACE, 3, 7); Hold(KEY_DOWN, 9, 10); Hold(KEY_SPACE, 12, 13); }, 1},
       {"a bound control of player 2", [] { KeyV[20 + 8] = 'S'; Hold('S', 2, 3); Hold(KEY_SPACE, 5, 6); }, 99},
       {"the mouse plays no part", [] { headless::MovePointer(150, 490); headless::PressMouse(1); Hold(KEY_SPACE, 8, 9); }, 1},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

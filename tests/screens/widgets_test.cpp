@@ -135,12 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"three states wrap", {"Low", "", "High", "", "", ""}, {}, 2, "High", "", 26, 0},
         ButtonCase{"six states", {"a", "b", "c", "d", "e", "f"}, {}, 5, "f", "", 29, 0},
         ButtonCase{"value no label offers", {"Windowed", "Fullscreen", "", "", "", ""}, {}, 9, "Windowed", "", 33, 0},
+        // clang-format off
         ButtonCase{"negative value steps into the states", {"Windowed", "Fullscreen", "", "", "", ""}, {}, -4, "Windowed", "", 20, 1},
         ButtonCase{"AUDIO without drivers", {"AUDIO", "", "", "", "", ""}, {}, 0, "AUDIO", "", 24, 0},
         ButtonCase{"AUDIO, third of three", {"AUDIO", "", "", "", "", ""}, kThreeDrivers, 2, "Audio Driver", "OpenAL One", 26, 0},
         ButtonCase{"AUDIO, past eight drivers", {"AUDIO", "", "", "", "", ""}, kEightDrivers, 7, "Audio Driver", "D0", 31, 2},
         ButtonCase{"driver index far past the list", {"AUDIO", "", "", "", "", ""}, kThreeDrivers, 500, "Audio Driver", "Mixer", 24, 0},
         ButtonCase{"two-line label", {"Draw all Frames|Decent System", "Frameskip|Slow System", "", "", "", ""}, {}, 1, "Frameskip", "Slow System", 25, 0}),
+        // clang-format on
     [](const testing::TestParamInfo<ButtonCase>& info) {
       std::string n;
       for (char ch : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';

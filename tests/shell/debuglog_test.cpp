@@ -18,14 +18,18 @@ std::vector<std::string> Header() {
 }
 
 std::vector<std::string> SettingsTail(const std::string& size) {
+  // clang-format off
   return {"Setting Audio Driver", "Set Audio Driver", "", "\tRequested Resolution : " + size,
           "\tSetup Loaded", "", "Grabbing Previous Scores", ""};
+  // clang-format on
 }
 
 std::vector<std::string> CommonBlock(const TempTree& tree) {
+  // clang-format off
   std::vector<std::string> b = {"", "Loading : Common Objects", "", "Switching to Default Folder", "",
                                 "\tDefault Fonts", "\tDefault Icons", "\tLogos", "\tBadgeGet", "",
                                 "Switching to Game Folder", "", "Loading Sound effects"};
+  // clang-format on
   for (int n = 1; n <= 200; ++n) {
     char name[16];
     std::snprintf(name, sizeof name, "%03d.wav", n);

@@ -57,6 +57,7 @@ TEST_P(ModeList, Builds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, ModeList,
+    // clang-format off
     ::testing::Values(
         ListCase{"Listed", Join({AtDepths(640, 480), AtDepths(1280, 720), AtDepths(1440, 900)}), 1280, 720,
                  {{640, 480}, {1280, 720}, {1440, 900}}, 1280, 720, 2},
@@ -72,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"EmptyList", {}, 1024, 768, {}, 800, 600, 0},
         ListCase{"NonsenseModesSkipped", {{0, 0, 32, 60}, {-800, -600, 32, 60}, {800, 600, 32, 60}}, 800, 600,
                  {{800, 600}}, 800, 600, 1}),
+    // clang-format on
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VirtualScreen, ByAspectRatio) {

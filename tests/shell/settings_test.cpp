@@ -23,11 +23,13 @@ std::string Crlf(const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> ExpectedDefaults() {
+  // clang-format off
   return {"[Graphics]", "Fullscreen = False", "GFX Engine = OpenGL", "Width=800", "Height=600", "",
           "[Audio]", "Master = 50", "Sound = 50", "Music = 50", "AudioDriver = FreeAudio ALSA",
           "; AudioDriver = FreeAudio Pulse Audio", "; AudioDriver = FreeAudio ALSA",
           "; AudioDriver = Null", "", "[Controls]", "Key=0,38", "Key=3,37", "Key=5,39", "Key=8,40",
           "Key=10,90", "Key=11,88", "Key=12,67", "Key=13,86"};
+  // clang-format on
 }
 
 class SettingsRun : public ::testing::Test {
@@ -370,12 +372,14 @@ TEST_F(SettingsRun, EverySettingOfTheTableRoundTrips) {
         << "no round trip for \"" << s.key << "\"";
 
   const std::vector<std::string> worked = {
+      // clang-format off
       "[Graphics]", "Fullscreen = True", "GFX Engine = DX7", "Width=1280", "Height=720",
       "ESS=1 ; This is a slow system, and things must run a wee bit slower for it.  Awww..", "",
       "[Audio]", "Master = 0", "Sound = 100", "Music = 7", "AudioDriver = Null",
       "; AudioDriver = FreeAudio Pulse Audio", "; AudioDriver = FreeAudio ALSA", "; AudioDriver = Null", "",
       "[Controls]", "Key=0,38", "Key=3,37", "Key=5,39", "Key=8,40", "Key=10,90", "Key=11,88", "Key=12,67",
       "Key=13,86", "Key=20,305", "Key=99,77"};
+      // clang-format on
   for (bool first : {true, false}) {
     SCOPED_TRACE(first ? "first set" : "second set");
     Options = {};
