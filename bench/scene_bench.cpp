@@ -227,9 +227,10 @@ int Heavy(double seconds) {
   std::printf("CPU per frame: main thread mean %.2f ms (median %.2f, 95th %.2f), all threads mean %.2f ms\n",
               sumThread / static_cast<double>(n), median(threadCpu), percentile(threadCpu, 0.95),
               sumAll / static_cast<double>(n));
-  std::printf("median parts of a frame: passes %.2f ms (main-thread CPU %.2f ms), pacing wait %.2f ms, "
-              "flip %.2f ms\n",
-              median(drawWall), median(drawCpu), median(paceWall), median(flipWall));
+  std::printf(
+      "median parts of a frame: passes %.2f ms (main-thread CPU %.2f ms), pacing wait %.2f ms, "
+      "flip %.2f ms\n",
+      median(drawWall), median(drawCpu), median(paceWall), median(flipWall));
   std::printf("one-minute load %.2f at the end, host steal %.1f %%\n", LoadAverage(), StealShare(t0, t1));
   std::fflush(stdout);
   return 0;

@@ -9,12 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
 #include <utility>
-#include <ctime>
 #include <vector>
 
 #include "bench/measure.h"
@@ -43,8 +43,13 @@ void MakeSprites(std::size_t n) {
   std::uniform_int_distribution<int> uc(0, 255), ua(64, 255);
   sprites.resize(n);
   for (Sprite& s : sprites)
-    s = Sprite{ux(rng), uy(rng), ur(rng), static_cast<std::uint8_t>(uc(rng)), static_cast<std::uint8_t>(uc(rng)),
-               static_cast<std::uint8_t>(uc(rng)), static_cast<std::uint8_t>(ua(rng))};
+    s = Sprite{ux(rng),
+               uy(rng),
+               ur(rng),
+               static_cast<std::uint8_t>(uc(rng)),
+               static_cast<std::uint8_t>(uc(rng)),
+               static_cast<std::uint8_t>(uc(rng)),
+               static_cast<std::uint8_t>(ua(rng))};
 }
 
 // A soft round blob with an alpha edge, so texturing and blending both work.
@@ -109,9 +114,7 @@ double Best(const Frame& frame, int n) {
 
 // Whether n sprites fit in a 60 Hz frame. A miss is measured once more before
 // it counts, so one burst of load cannot end the search early.
-bool Fits(const Frame& frame, int n) {
-  return Best(frame, n) <= kFrameBudgetMs || Best(frame, n) <= kFrameBudgetMs;
-}
+bool Fits(const Frame& frame, int n) { return Best(frame, n) <= kFrameBudgetMs || Best(frame, n) <= kFrameBudgetMs; }
 
 void EnsureSprites(int n) {
   if (n > static_cast<int>(sprites.size())) MakeSprites(static_cast<std::size_t>(n));
@@ -208,10 +211,11 @@ void FlipCost(int image) {
         cpu.push_back(c1 - c0);
       }
       const double allCpu = (ProcessCpuMs() - cpuStart) / 250.0;
-      std::printf("%4d x %3d, %5d sprites: wall median %.2f ms, 95th %.2f ms, max %.2f ms; "
-                  "calling thread CPU median %.2f ms; CPU of all threads per frame %.1f ms\n",
-                  size.first, size.second, sprites, Percentile(wall, 0.5), Percentile(wall, 0.95),
-                  Percentile(wall, 1.0), Percentile(cpu, 0.5), allCpu);
+      std::printf(
+          "%4d x %3d, %5d sprites: wall median %.2f ms, 95th %.2f ms, max %.2f ms; "
+          "calling thread CPU median %.2f ms; CPU of all threads per frame %.1f ms\n",
+          size.first, size.second, sprites, Percentile(wall, 0.5), Percentile(wall, 0.95), Percentile(wall, 1.0),
+          Percentile(cpu, 0.5), allCpu);
       std::fflush(stdout);
     }
     EndGraphics();
@@ -276,8 +280,8 @@ int main(int argc, char** argv) {
   // SDL_Renderer in a second window with its own context, measured in turn
   // with our layer at every step so that both see the same machine load. Our
   // layer takes its context back whenever it draws.
-  SDL_Window* win = SDL_CreateWindow("SDL_Renderer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                                     kHeight, SDL_WINDOW_SHOWN);
+  SDL_Window* win = SDL_CreateWindow("SDL_Renderer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                     SDL_WINDOW_SHOWN);
   SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   if (!ren) {
     std::fprintf(stderr, "SDL_Renderer: %s\n", SDL_GetError());
@@ -302,23 +306,26 @@ int main(int argc, char** argv) {
     SDL_RenderPresent(ren);
   };
 
-  std::printf("ms per frame, %d x %d window, 16 x 16 sprites, alpha blending, random position, rotation, "
-              "colour, alpha\n",
-              kWidth, kHeight);
+  std::printf(
+      "ms per frame, %d x %d window, 16 x 16 sprites, alpha blending, random position, rotation, "
+      "colour, alpha\n",
+      kWidth, kHeight);
   CpuTicks ticksStart = ReadCpuTicks();
   std::vector<std::string> rows;
   for (int n : {1000, 5000, 20000, 50000}) {
     EnsureSprites(n);
     const double mine = Best(ours, n), sdl = Best(theirs, n);
     const Cpu mineCpu = CpuPerFrame(ours, n), sdlCpu = CpuPerFrame(theirs, n);
-    std::printf("N=%6d  drawing layer %8.2f ms  SDL_Renderer %8.2f ms  (%.2fx)  CPU per frame, all threads: %.1f ms, "
-                "%.1f ms; calling thread: %.1f ms, %.1f ms\n",
-                n, mine, sdl, sdl / mine, mineCpu.all, sdlCpu.all, mineCpu.caller, sdlCpu.caller);
+    std::printf(
+        "N=%6d  drawing layer %8.2f ms  SDL_Renderer %8.2f ms  (%.2fx)  CPU per frame, all threads: %.1f ms, "
+        "%.1f ms; calling thread: %.1f ms, %.1f ms\n",
+        n, mine, sdl, sdl / mine, mineCpu.all, sdlCpu.all, mineCpu.caller, sdlCpu.caller);
     std::fflush(stdout);
     char row[256];
-    std::snprintf(row, sizeof row, "| %d | %.1f ms | %.1f ms | %.1f ms, %.1f ms | %.1f ms, %.1f ms | %.2f us, %.2f us |", n,
-                  mine, sdl, mineCpu.all, sdlCpu.all, mineCpu.caller, sdlCpu.caller,
-                  1000.0 * (mineCpu.all - mineCpu.caller) / n, 1000.0 * mineCpu.caller / n);
+    std::snprintf(row, sizeof row,
+                  "| %d | %.1f ms | %.1f ms | %.1f ms, %.1f ms | %.1f ms, %.1f ms | %.2f us, %.2f us |", n, mine, sdl,
+                  mineCpu.all, sdlCpu.all, mineCpu.caller, sdlCpu.caller, 1000.0 * (mineCpu.all - mineCpu.caller) / n,
+                  1000.0 * mineCpu.caller / n);
     rows.push_back(row);
   }
   Search a, b;
@@ -335,9 +342,10 @@ int main(int argc, char** argv) {
   std::printf("largest N at 60 fps: drawing layer %d, SDL_Renderer %d, ratio %.2f\n", a.lo, b.lo,
               b.lo > 0 ? static_cast<double>(a.lo) / b.lo : 0.0);
   // The same, ready for the README.
-  std::printf("\n| N | drawing layer | SDL_Renderer | CPU per frame, all threads (layer, SDL_Renderer) | "
-              "calling thread (layer, SDL_Renderer) | layer per sprite (other threads, calling thread) |\n"
-              "|---|---|---|---|---|---|\n");
+  std::printf(
+      "\n| N | drawing layer | SDL_Renderer | CPU per frame, all threads (layer, SDL_Renderer) | "
+      "calling thread (layer, SDL_Renderer) | layer per sprite (other threads, calling thread) |\n"
+      "|---|---|---|---|---|---|\n");
   for (const std::string& row : rows) std::printf("%s\n", row.c_str());
   std::printf("| largest N at 60 fps | %d | %d | | | |\n\n", a.lo, b.lo);
   CpuTicks ticksEnd = ReadCpuTicks();

@@ -22,8 +22,8 @@ inline auto& Fontb = fontTables.Fontb;
 struct SharedImages {
   int logo = 0, BrimmelLogo = 0;
   int CommonIcons = 0, CommonIconsF = 0;  // 64 cells of 16 x 16; cell 63 of CommonIconsF is the pointer
-  int BadgeIcons = 0;  // "badges.png" of the game folder
-  int BadgeGet = 0;    // "badgeget.wav", the start-up jingle
+  int BadgeIcons = 0;                     // "badges.png" of the game folder
+  int BadgeGet = 0;                       // "badgeget.wav", the start-up jingle
 };
 inline SharedImages sharedImages;
 

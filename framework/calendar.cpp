@@ -56,9 +56,8 @@ int CalenderDays(const std::string& date) {
 }
 
 std::string MonthName(int month, int style) {
-  static const char* const names[] = {"January", "February", "March",     "April",
-                                      "May",     "June",     "July",      "August",
-                                      "September", "October", "November", "December"};
+  static const char* const names[] = {"January", "February", "March",     "April",   "May",      "June",
+                                      "July",    "August",   "September", "October", "November", "December"};
   if (month < 1 || month > 12 || (style != 0 && style != 1)) return "";
   const std::string full = names[month - 1];
   return style == 0 ? full.substr(0, 3) : full;

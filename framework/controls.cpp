@@ -27,7 +27,7 @@ bool AxisHeld(int stick, int sub) {
     case 3: reading = JoyU(port); rest = StickU[stick]; break;
     case 4: reading = JoyV(port); rest = StickV[stick]; break;
     default: reading = JoyR(port); rest = StickR[stick]; break;
-    // clang-format on
+      // clang-format on
   }
   // Strict tests in 32-bit floats: a reading exactly on the edge is not held.
   if (sub % 2 == 0) return reading < rest - DeadZone;
@@ -35,8 +35,7 @@ bool AxisHeld(int stick, int sub) {
 }
 
 bool StickUsable(int stick) {
-  return stick >= 1 && stick <= MaxSticks && stick < static_cast<int>(StickOn.size()) &&
-         StickOn[stick] != 0;
+  return stick >= 1 && stick <= MaxSticks && stick < static_cast<int>(StickOn.size()) && StickOn[stick] != 0;
 }
 
 }  // namespace

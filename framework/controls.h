@@ -7,11 +7,11 @@
 
 struct Joysticks {
   int StickCount = 0;
-  std::array<std::string, 5> Stick;  // device names
-  std::array<int, 5> StickBut{};     // button bit masks
+  std::array<std::string, 5> Stick;                                                 // device names
+  std::array<int, 5> StickBut{};                                                    // button bit masks
   std::array<float, 5> StickX{}, StickY{}, StickZ{}, StickU{}, StickV{}, StickR{};  // rest values
-  std::array<int, 5> StickHat{};     // 1 when the hat read centred at the scan
-  std::array<int, 5> StickOn{};      // enabled
+  std::array<int, 5> StickHat{};  // 1 when the hat read centred at the scan
+  std::array<int, 5> StickOn{};   // enabled
 };
 inline Joysticks joysticks;
 

@@ -28,9 +28,12 @@ void DiagnosticsOverlay() {
   SetImageFont(Font[2]);
   Text(2, 40, "Collection : " + Str(GCCount), ALIGN_START, ALIGN_START);
   Text(2, 60, "Used Memory : " + Str(GCMemAlloced()), ALIGN_START, ALIGN_START);
-  Text(2, 80, "Drawn Images : " + Str(DrawCount[BUDGET_SPRITES]) + "/" + Str(DrawMax[BUDGET_SPRITES]), ALIGN_START, ALIGN_START);
-  Text(2, 100, "Drawn Glow : " + Str(DrawCount[BUDGET_GLOW]) + "/" + Str(DrawMax[BUDGET_GLOW]), ALIGN_START, ALIGN_START);
-  Text(2, 120, "Drawn Particles : " + Str(DrawCount[BUDGET_PARTICLES]) + "/" + Str(DrawMax[BUDGET_PARTICLES]), ALIGN_START, ALIGN_START);
+  Text(2, 80, "Drawn Images : " + Str(DrawCount[BUDGET_SPRITES]) + "/" + Str(DrawMax[BUDGET_SPRITES]), ALIGN_START,
+       ALIGN_START);
+  Text(2, 100, "Drawn Glow : " + Str(DrawCount[BUDGET_GLOW]) + "/" + Str(DrawMax[BUDGET_GLOW]), ALIGN_START,
+       ALIGN_START);
+  Text(2, 120, "Drawn Particles : " + Str(DrawCount[BUDGET_PARTICLES]) + "/" + Str(DrawMax[BUDGET_PARTICLES]),
+       ALIGN_START, ALIGN_START);
   Text(2, 150, "Hit F12 to remove this", ALIGN_START, ALIGN_START);
 }
 

@@ -31,7 +31,7 @@ inline auto& GCCount = frameClock.GCCount;
 // The pointer in virtual units, taken by fps at the end of every frame.
 struct PointerState {
   int mx = 0, my = 0, wx = 0, wy = 0;  // pointer this frame / previous frame
-  int mh1 = 0, mh2 = 0;  // mouse hits, taken by the options overlay each frame
+  int mh1 = 0, mh2 = 0;                // mouse hits, taken by the options overlay each frame
 };
 inline PointerState pointerState;
 

@@ -84,8 +84,7 @@ std::string KeyName(int code) {
   if (code >= 0 && code <= 255 && !KeyTable()[code].empty()) return KeyTable()[code];
   // Everything else by its sub-code: joystick parts, and codes without a row.
   const int sub = JoySubOf(code);
-  static const char* const axes[] = {"Y-", "Y+", "X-", "X+", "Z-", "Z+",
-                                     "U-", "U+", "V-", "V+", "R-", "R+"};
+  static const char* const axes[] = {"Y-", "Y+", "X-", "X+", "Z-", "Z+", "U-", "U+", "V-", "V+", "R-", "R+"};
   if (sub >= 0 && sub <= JOY_AXIS_LAST) return axes[sub];
   switch (sub) {
     case JOY_HAT_UP: return "Up";

@@ -7,10 +7,10 @@
 
 // How this game is played, set by the shell: at load, and the mode on the title.
 struct GameSession {
-  int MouseInput = 0;        // 1 mouse (this game), 0 keys and joysticks
-  int AvailablePlayers = 4;  // 1 after loading
-  int GameBadges = 0;        // 16 after loading
-  int GameMode = 0;          // 0 "Less", 1 "Normal", 2 "More"
+  int MouseInput = 0;                // 1 mouse (this game), 0 keys and joysticks
+  int AvailablePlayers = 4;          // 1 after loading
+  int GameBadges = 0;                // 16 after loading
+  int GameMode = 0;                  // 0 "Less", 1 "Normal", 2 "More"
   int GameLevel = 0, GameFlags = 0;  // 0 in this game
 };
 inline GameSession gameSession;
@@ -25,9 +25,9 @@ inline auto& GameFlags = gameSession.GameFlags;
 // The running game, kept by play (its set-up and rounds). The other layers
 // change it through the functions below.
 struct GameProgress {
-  int InGame = 0;             // 0 title/name entry, 1 playing, 2 paused
-  int GameStart = 0;          // clock reading at the start of the running game
-  int score = 0;              // running score of the game in progress
+  int InGame = 0;                // 0 title/name entry, 1 playing, 2 paused
+  int GameStart = 0;             // clock reading at the start of the running game
+  int score = 0;                 // running score of the game in progress
   std::array<int, 31> MyBest{};  // best values 1..30
 };
 inline GameProgress gameProgress;

@@ -9,13 +9,13 @@
 
 // Slots of Options that the code reads by number ("Setup.ini" keeps the numbers).
 enum OptionSlot {
-  OPT_FULLSCREEN = 1,   // 1 full screen
-  OPT_WIDESCREEN = 2,   // 1 when the applied size is 16:9 or 16:10
-  OPT_GFX_ENGINE = 3,   // 0 OpenGL, 1 "DX9", 2 "DX7" (names kept for the file)
-  OPT_MODE_INDEX = 4,   // slot of the applied size in ResolutionW/H
+  OPT_FULLSCREEN = 1,  // 1 full screen
+  OPT_WIDESCREEN = 2,  // 1 when the applied size is 16:9 or 16:10
+  OPT_GFX_ENGINE = 3,  // 0 OpenGL, 1 "DX9", 2 "DX7" (names kept for the file)
+  OPT_MODE_INDEX = 4,  // slot of the applied size in ResolutionW/H
   OPT_WIDTH = 5,
   OPT_HEIGHT = 6,
-  OPT_FRAME_SKIP = 7,   // 1 draws every second frame
+  OPT_FRAME_SKIP = 7,  // 1 draws every second frame
   OPT_MASTER_VOLUME = 11,
   OPT_EFFECTS_VOLUME = 12,
   OPT_MUSIC_VOLUME = 13,
@@ -52,7 +52,7 @@ struct ScreenSizes {
   int VScrw = 1280, VScrh = 960;        // virtual drawing size
   std::array<int, 2500> ResolutionW{};  // listed display sizes, 1-based
   std::array<int, 2500> ResolutionH{};
-  int MostResses = 0;                   // count of listed sizes
+  int MostResses = 0;  // count of listed sizes
 };
 inline ScreenSizes screenSizes;
 

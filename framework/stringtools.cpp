@@ -6,9 +6,7 @@
 #include "platform/text.h"
 #include "textops.h"
 
-std::string IniLeft(const std::string& line) {
-  return Upper(textops::Trim(SplitText(line, "=", 1, 0)));
-}
+std::string IniLeft(const std::string& line) { return Upper(textops::Trim(SplitText(line, "=", 1, 0))); }
 
 std::string IniRight(const std::string& line) { return textops::Trim(SplitText(line, "=", 2, 0)); }
 

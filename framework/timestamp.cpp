@@ -14,9 +14,7 @@ std::int64_t DateField(const std::string& s, int pos, int length) {
   return v < 0 ? -v : v;
 }
 
-std::string LastDigits(std::int64_t v, const std::string& pad, int width) {
-  return Right(pad + Str(v), width);
-}
+std::string LastDigits(std::int64_t v, const std::string& pad, int width) { return Right(pad + Str(v), width); }
 
 }  // namespace
 
@@ -59,8 +57,7 @@ std::string StampTime(std::int64_t ts) {
   const std::int64_t minutes = ts % 60;
   ts /= 60;
   const std::int64_t hours = ts % 24;
-  return LastDigits(hours, "00", 2) + ":" + LastDigits(minutes, "00", 2) + ":" +
-         LastDigits(seconds, "00", 2);
+  return LastDigits(hours, "00", 2) + ":" + LastDigits(minutes, "00", 2) + ":" + LastDigits(seconds, "00", 2);
 }
 
 std::string StampDate(std::int64_t ts) {
@@ -69,6 +66,5 @@ std::string StampDate(std::int64_t ts) {
   n = (n - 1) / 31;
   const std::int64_t month = (n - 1) % 12 + 1;
   const std::int64_t year = (n - 1) / 12;
-  return LastDigits(day, "00", 2) + "-" + LastDigits(month, "00", 2) + "-" +
-         LastDigits(year, "0000", 4);
+  return LastDigits(day, "00", 2) + "-" + LastDigits(month, "00", 2) + "-" + LastDigits(year, "0000", 4);
 }

@@ -24,7 +24,7 @@ void SetGraphicsDriver(int driver, int flags = 0);
 bool Graphics(int width, int height, int depth = 0, int hertz = 60, int flags = 0);
 void EndGraphics();
 bool GraphicsOpen();
-int GraphicsWidth();   // real size in pixels, 0 when closed
+int GraphicsWidth();  // real size in pixels, 0 when closed
 int GraphicsHeight();
 
 // Drawing coordinates and the pointer are scaled from this size to the display.

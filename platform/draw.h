@@ -18,7 +18,7 @@ void SetColor(int red, int green, int blue);  // each clamped to 0..255
 void GetColor(int& red, int& green, int& blue);
 void SetAlpha(float alpha);  // clamped to 0..1 when set (NaN becomes 0)
 float GetAlpha();
-void SetBlend(int mode);     // unknown modes are ignored
+void SetBlend(int mode);  // unknown modes are ignored
 int GetBlend();
 void SetRotation(float degrees);  // positive turns clockwise on screen
 float GetRotation();

@@ -8,7 +8,7 @@
 
 enum { FILETYPE_NONE = 0, FILETYPE_FILE = 1, FILETYPE_DIR = 2 };
 int FileType(const std::string& path);
-std::string CurrentDir();             // absolute, no trailing '/'
+std::string CurrentDir();  // absolute, no trailing '/'
 bool ChangeDir(const std::string& path);
 bool CreateDir(const std::string& path);
 bool DeleteFile(const std::string& path);

@@ -6,7 +6,7 @@ enum {
   MASKEDIMAGE = 1,    // pure black is transparent when the file has no alpha
   FILTEREDIMAGE = 2,  // linear filtering
   MIPMAPPEDIMAGE = 4,
-  DYNAMICIMAGE = 8    // pixels may be grabbed into it
+  DYNAMICIMAGE = 8  // pixels may be grabbed into it
 };
 
 // Loads a PNG; 0 when missing or undecodable.
@@ -19,7 +19,7 @@ int LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int fi
 int CreateImage(int width, int height, int frames = 1, int flags = DYNAMICIMAGE);
 void FreeImage(int image);
 
-int ImageWidth(int image);   // one frame, pixels; 0 for no image
+int ImageWidth(int image);  // one frame, pixels; 0 for no image
 int ImageHeight(int image);
 int ImageFrames(int image);
 

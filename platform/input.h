@@ -23,7 +23,7 @@ void FlushKeys();            // forget held keys, pending presses and typed char
 bool MouseDown(int button);  // 1 left, 2 right, 3 middle
 int MouseHit(int button);    // presses since last asked for this button
 void FlushMouse();
-int MouseX();                // real pixels
+int MouseX();  // real pixels
 int MouseY();
 void MoveMouse(int x, int y);  // real pixels
 void HideMouse();

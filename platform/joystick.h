@@ -4,9 +4,9 @@
 
 int JoyCount();
 std::string JoyName(int port);
-int JoyButtonCaps(int port);        // bit b set for each button b
+int JoyButtonCaps(int port);  // bit b set for each button b
 bool JoyDown(int button, int port);
-float JoyX(int port);               // axes in -1 .. +1, 0 when absent
+float JoyX(int port);  // axes in -1 .. +1, 0 when absent
 float JoyY(int port);
 float JoyZ(int port);
 float JoyR(int port);

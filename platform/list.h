@@ -12,7 +12,10 @@
 struct Object {
   virtual ~Object() = default;
   // Sorting order: negative when this comes before other.
-  virtual int Compare(const Object& other) const { (void)other; return 0; }
+  virtual int Compare(const Object& other) const {
+    (void)other;
+    return 0;
+  }
 };
 
 template <class T>

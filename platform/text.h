@@ -14,8 +14,8 @@ std::string Replace(const std::string& s, const std::string& from, const std::st
 std::string Trim(const std::string& s);  // removes codes 0..32 at both ends
 std::string Upper(const std::string& s);
 std::string Lower(const std::string& s);
-int Asc(const std::string& s);           // first code, -1 for ""
-std::string Chr(int code);               // low 8 bits
+int Asc(const std::string& s);  // first code, -1 for ""
+std::string Chr(int code);      // low 8 bits
 // Leading blanks, a sign, "$" hex or "%" binary, then digits up to the first
 // other character; 0 when no digit follows. A number beyond the range, in
 // any base, gives the nearest limit.

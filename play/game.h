@@ -7,24 +7,24 @@
 #include "play/play.h"
 
 struct GameState {
-  int shots = 10;       // shots left
-  int lives = 3;        // restarts left
+  int shots = 10;  // shots left
+  int lives = 3;   // restarts left
   int round = 1;
   int roundshots = 10;  // shots the current attempt at the round began with
   int seed = 0;
-  int endcode = 0;      // 0 running, 1 game over, 99 quit through the pause menu
+  int endcode = 0;  // 0 running, 1 game over, 99 quit through the pause menu
   int par = 0;
   int refill = 0;
-  int ready = 0;        // holes exist and all have appeared
-  int sel = 0;          // shooter held with the left button
-  int lasthover = 0;    // shooter hovered or aimed last
-  int holdtick = 0;     // 4 while the left button is held, then counts down
-  int dwell = 0;        // frames resting on the cancel square
+  int ready = 0;      // holes exist and all have appeared
+  int sel = 0;        // shooter held with the left button
+  int lasthover = 0;  // shooter hovered or aimed last
+  int holdtick = 0;   // 4 while the left button is held, then counts down
+  int dwell = 0;      // frames resting on the cancel square
   int cancel = 0;
-  int rlatch = 0;       // a shot was fired and the right button not yet seen up
+  int rlatch = 0;  // a shot was fired and the right button not yet seen up
   float capstep = 0;
-  int caught = 0;       // per hole turn: a ball of its colour came in
-  int carry = 0;        // per hole turn: combo handed to its burst
+  int caught = 0;  // per hole turn: a ball of its colour came in
+  int carry = 0;   // per hole turn: combo handed to its burst
 };
 
 // Set-up of a game: stars, counters, shooters, round 1 from MilliSecs.

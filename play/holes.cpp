@@ -134,8 +134,7 @@ void HoleTurn(GameState& gs, const std::shared_ptr<le>& hp) {
   SetSize(s);
   Blend(ALPHABLEND);
   if (s > 0.05f) {
-    if (h.t == 1)
-      drawimg(hole, static_cast<int>(h.x - 64.0 * s), static_cast<int>(h.y - 64.0 * s), 0, BUDGET_SPRITES);
+    if (h.t == 1) drawimg(hole, static_cast<int>(h.x - 64.0 * s), static_cast<int>(h.y - 64.0 * s), 0, BUDGET_SPRITES);
     if (h.dead == 1) {
       h.size = h.size - 2.0f;
       h.vorr = h.vorr - 0.2f;
@@ -149,9 +148,7 @@ void HoleTurn(GameState& gs, const std::shared_ptr<le>& hp) {
 }  // namespace
 
 void HolesPass(GameState& gs) {
-  holes.Each([&gs](const std::shared_ptr<le>& h) {
-    HoleTurn(gs, h);
-  });
+  holes.Each([&gs](const std::shared_ptr<le>& h) { HoleTurn(gs, h); });
 }
 
 void GlowPass() {

@@ -15,8 +15,8 @@ int NewGroup(int round, int seed) {
   ClearList(holes);
   didbonus = 0;
   // wraps in 32 bits like the original arithmetic, without signed overflow
-  const std::uint32_t mixed = static_cast<std::uint32_t>(seed) +
-                              91u * static_cast<std::uint32_t>(round) * static_cast<std::uint32_t>(round);
+  const std::uint32_t mixed =
+      static_cast<std::uint32_t>(seed) + 91u * static_cast<std::uint32_t>(round) * static_cast<std::uint32_t>(round);
   SeedRnd(static_cast<int>(mixed));
 
   int k = 3;

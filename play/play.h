@@ -45,8 +45,8 @@ enum PlayColourSlot { COL_RED = 1, COL_GREEN = 4, COL_LIGHT_BLUE = 5, COL_PURPLE
 
 // The game's sound effects, by the number of their file ("002.wav" ...).
 enum GameSound {
-  SFX_SHOT = 2,          // every shot, and with every burst
-  SFX_BURST_FIRST = 3,   // a burst plays one of 3..7
+  SFX_SHOT = 2,         // every shot, and with every burst
+  SFX_BURST_FIRST = 3,  // a burst plays one of 3..7
   SFX_BURST_LAST = 7,
   SFX_HOLE_APPEARS = 8,  // a hole about to appear
 };

@@ -17,10 +17,8 @@ void MakeShooters() {
     float x, y;
   };
   const float w = static_cast<float>(VScrw), h = static_cast<float>(VScrh);
-  const Corner corners[4] = {{COL_RED, 40, 40},
-                              {COL_GREEN, w - 40, 40},
-                              {COL_LIGHT_BLUE, 40, h - 40},
-                              {COL_PURPLE, w - 40, h - 40}};
+  const Corner corners[4] = {
+      {COL_RED, 40, 40}, {COL_GREEN, w - 40, 40}, {COL_LIGHT_BLUE, 40, h - 40}, {COL_PURPLE, w - 40, h - 40}};
   for (int i = 0; i < 4; ++i) {
     auto shoo = std::make_shared<ter>();
     shoo->n = i + 1;

@@ -15,9 +15,7 @@ namespace {
 
 bool EndKeysHeld() { return KeyDown(KEY_ESCAPE) || MouseDown(1) || KeyDown(KEY_ENTER); }
 
-void WaitEndKeysUp() {
-  SleepWhile(EndKeysHeld);
-}
+void WaitEndKeysUp() { SleepWhile(EndKeysHeld); }
 
 void StripeBackground() { DrawStripes(true); }
 

@@ -152,8 +152,7 @@ void DrawColumn(const PanelLayout& at, int x, int k, const std::shared_ptr<Score
 
 // One walk over the filter's records, newest first: the held pick, the
 // columns that fit and the pruning. 1 when a record is complete.
-int DrawHistory(const PanelLayout& at, int mode, int level, int flags, std::int64_t top, bool held,
-                Pruning& pruning) {
+int DrawHistory(const PanelLayout& at, int mode, int level, int flags, std::int64_t top, bool held, Pruning& pruning) {
   int result = 0, k = 0;
   std::int64_t X = at.firstColumn;
   Highscores.EachLink([&](List<Scores>::Link& link) {
@@ -218,9 +217,12 @@ void DrawThankYou(const PanelLayout& at) {
     std::string text;
   };
   const Line lines[] = {
-      {20, 255, 255, 0, "You've been enjoying"},    {38, 255, 255, 0, recordsState.PanelTitle1},
-      {56, 255, 255, 0, recordsState.PanelTitle2},  {90, 255, 128, 0, "Why not thank Morvath"},
-      {108, 255, 128, 0, "for making yet another"}, {126, 255, 128, 0, "free downloadable game!"},
+      {20, 255, 255, 0, "You've been enjoying"},
+      {38, 255, 255, 0, recordsState.PanelTitle1},
+      {56, 255, 255, 0, recordsState.PanelTitle2},
+      {90, 255, 128, 0, "Why not thank Morvath"},
+      {108, 255, 128, 0, "for making yet another"},
+      {126, 255, 128, 0, "free downloadable game!"},
       {165, 0, 128, 255, kMakerAddress},
   };
   for (const Line& line : lines) {

@@ -34,9 +34,9 @@ struct RecordsState {
   // Badge titles by badge number 1..16 (slot 0 unused); all empty in this game.
   std::array<std::string, 17> BadgeT;
   // Score panel of the title screen.
-  int HoldMe = 0;         // held selection, 0 none
-  int fscroll = 0;        // history scroll, 0 shows the newest
-  int GetTheLastOne = 0;  // 1: select the newest record at the next call
+  int HoldMe = 0;                     // held selection, 0 none
+  int fscroll = 0;                    // history scroll, 0 shows the newest
+  int GetTheLastOne = 0;              // 1: select the newest record at the next call
   std::shared_ptr<Scores> drawscore;  // record of the detail box
   // The game's two title words, which the thank-you box names (SetPanelTitles).
   std::string PanelTitle1, PanelTitle2;

@@ -197,8 +197,7 @@ FileRead ReadScoreFile(std::vector<std::shared_ptr<Scores>>& records, std::strin
                                 [&parser](std::string& line) { parser.Line(line); });
   records = parser.Finish();
   switch (r) {
-    case LinesRead::Missing:
-      return FileRead::Missing;
+    case LinesRead::Missing: return FileRead::Missing;
     case LinesRead::Unreadable:
       records.clear();
       ReportFileProblem(kScoreFile,
@@ -210,13 +209,13 @@ FileRead ReadScoreFile(std::vector<std::shared_ptr<Scores>>& records, std::strin
     case LinesRead::LineTooLong:
       ReportFileProblem(kScoreFile, std::string("holds a line longer than its cap of ") + kScoreCapText + kNotSaved);
       return FileRead::Kept;
-    case LinesRead::Read:
-      break;
+    case LinesRead::Read: break;
   }
   if (link && !parser.ScoreFile()) {
     records.clear();
-    ReportFileProblem(kScoreFile, "a link to a file that is no score file; both are left as they are and this "
-                                  "run's records are not saved");
+    ReportFileProblem(kScoreFile,
+                      "a link to a file that is no score file; both are left as they are and this "
+                      "run's records are not saved");
     return FileRead::Kept;
   }
   return FileRead::Read;
@@ -320,6 +319,4 @@ int SaveScores() {
   return 0;
 }
 
-void ResetRecords() {
-  recordsState = {};
-}
+void ResetRecords() { recordsState = {}; }

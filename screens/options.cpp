@@ -102,8 +102,7 @@ void GraphicsColumn() {
   Text(20, optin + 108, Str(Options[OPT_WIDTH]) + "x" + Str(Options[OPT_HEIGHT]), ALIGN_START, ALIGN_START);
   Quality();
   Green();
-  OptionButton(OPT_FRAME_SKIP, 20, 146, 18, "Draw all Frames|Decent System", "Frameskip|Slow System", "", "", "",
-               "");
+  OptionButton(OPT_FRAME_SKIP, 20, 146, 18, "Draw all Frames|Decent System", "Frameskip|Slow System", "", "", "", "");
   SetSize(1);
   ApplyButton();
 }
@@ -113,10 +112,10 @@ struct BlockButton {
 };
 // Inverted T of directions, diamond of the four action controls.
 const BlockButton kBlock[8] = {
-    {CONTROL_UP, 50, 0, 80, 255, 80},         {CONTROL_LEFT, 0, 50, 80, 255, 80},
-    {CONTROL_RIGHT, 100, 50, 80, 255, 80},    {CONTROL_DOWN, 50, 50, 80, 255, 80},
-    {CONTROL_BUTTON4, 190, 0, 255, 255, 80},  {CONTROL_BUTTON3, 155, 30, 80, 80, 255},
-    {CONTROL_BUTTON2, 225, 30, 255, 80, 80},  {CONTROL_BUTTON1, 190, 60, 80, 255, 80},
+    {CONTROL_UP, 50, 0, 80, 255, 80},        {CONTROL_LEFT, 0, 50, 80, 255, 80},
+    {CONTROL_RIGHT, 100, 50, 80, 255, 80},   {CONTROL_DOWN, 50, 50, 80, 255, 80},
+    {CONTROL_BUTTON4, 190, 0, 255, 255, 80}, {CONTROL_BUTTON3, 155, 30, 80, 80, 255},
+    {CONTROL_BUTTON2, 225, 30, 255, 80, 80}, {CONTROL_BUTTON1, 190, 60, 80, 255, 80},
 };
 
 void ControlBlocks() {

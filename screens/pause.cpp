@@ -89,8 +89,8 @@ struct Menu {
     SetRot(0);
     SetSize(1, 1);
     SetCol(0, 0, 0, 0.5f);
-    DrawRect(0.1f * static_cast<float>(VScrw), 0.375f * static_cast<float>(VScrh),
-             static_cast<float>(VScrw / 6), static_cast<float>(VScrh / 4));
+    DrawRect(0.1f * static_cast<float>(VScrw), 0.375f * static_cast<float>(VScrh), static_cast<float>(VScrw / 6),
+             static_cast<float>(VScrh / 4));
 
     const bool up = AnyPlayer(CONTROL_UP) || KeyDown(KEY_UP);
     const bool down = AnyPlayer(CONTROL_DOWN) || KeyDown(KEY_DOWN);

@@ -47,8 +47,8 @@ int ControlButton(int slot, int x, int y);
 // (t1..t5 "" for absent states; t0 "AUDIO" takes the labels from AuxDrivers).
 // y is relative to the panel (optin is added). A "|" splits a label into two
 // lines. 1 while the pointer is over it, else 0; reads mh1 and leaves it.
-int OptionButton(int opt, int x, int y, int icon, std::string t0, std::string t1,
-                 std::string t2, std::string t3, std::string t4, std::string t5);
+int OptionButton(int opt, int x, int y, int icon, std::string t0, std::string t1, std::string t2, std::string t3,
+                 std::string t4, std::string t5);
 
 // The text the overlay shows under the display size for a chosen height.
 std::string QualityLabel(int height);

@@ -97,8 +97,8 @@ int ControlButton(int slot, int x, int y) {
   return 0;
 }
 
-int OptionButton(int opt, int x, int y, int icon, std::string t0, std::string t1,
-                 std::string t2, std::string t3, std::string t4, std::string t5) {
+int OptionButton(int opt, int x, int y, int icon, std::string t0, std::string t1, std::string t2, std::string t3,
+                 std::string t4, std::string t5) {
   if (opt < 0 || opt >= static_cast<int>(Options.size())) return 0;
   std::array<std::string, 6> t = {std::move(t0), std::move(t1), std::move(t2),
                                   std::move(t3), std::move(t4), std::move(t5)};

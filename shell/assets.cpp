@@ -21,7 +21,7 @@ struct FontRole {
 
 // Font slots 1..13.
 const FontRole kFontRoles[13] = {
-    {1, 24, 1}, {1, 16, 2}, {1, 16, 2}, {1, 20, 1}, {2, 96, 1}, {2, 72, 1}, {2, 32, 1},
+    {1, 24, 1}, {1, 16, 2}, {1, 16, 2},  {1, 20, 1}, {2, 96, 1}, {2, 72, 1}, {2, 32, 1},
     {1, 32, 1}, {1, 14, 1}, {3, 112, 0}, {3, 96, 0}, {3, 32, 0}, {3, 20, 0},
 };
 const int kGradedSizes[9] = {8, 12, 18, 24, 32, 40, 52, 64, 96};
@@ -51,8 +51,7 @@ void LoadFonts() {
   for (int family = 1; family <= 3; ++family) {
     for (int step = 0; step <= 8; ++step) {
       const float px = static_cast<float>(kGradedSizes[step]) * size;
-      Fontb[(family - 1) * 10 + step] =
-          LoadImageFont(FamilyFile(family), static_cast<int>(px), SMOOTHFONT);
+      Fontb[(family - 1) * 10 + step] = LoadImageFont(FamilyFile(family), static_cast<int>(px), SMOOTHFONT);
     }
   }
 }

@@ -1,7 +1,7 @@
 // Applying the display mode: mode list, window or full screen, virtual
 // screen by aspect ratio, then every asset is loaded again.
-#include "framework/framework.h"
 #include "platform/display.h"
+#include "framework/framework.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "play/play.h"
@@ -15,9 +15,7 @@ const char* const kSeparator = "-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 bool Is16x9(int w, int h) { return w * 9 / 16 == h; }
 bool Is16x10(int w, int h) { return w * 10 / 16 == h; }
 
-bool QualifyingSize(int w, int h) {
-  return Is16x10(w, h) || Is16x9(w, h) || w * 3 / 4 == h;
-}
+bool QualifyingSize(int w, int h) { return Is16x10(w, h) || Is16x9(w, h) || w * 3 / 4 == h; }
 
 }  // namespace
 

@@ -14,11 +14,11 @@ extern const std::string GameName1;  // "Vorrel"
 extern const std::string GameName2;  // "Skorp"
 
 struct ShellState {
-  std::string GameName;                // "#217 : Vorrel Skorp", built once at start-up
-  std::array<std::string, 100> Credit; // slots 1..20 used
-  int credits = 1;                     // next free Credit slot (21 after start-up)
-  bool started = false;                // GameMain has begun
-  int FirstRun = 0;                    // 1 once the first display was opened and the splash shown
+  std::string GameName;                 // "#217 : Vorrel Skorp", built once at start-up
+  std::array<std::string, 100> Credit;  // slots 1..20 used
+  int credits = 1;                      // next free Credit slot (21 after start-up)
+  bool started = false;                 // GameMain has begun
+  int FirstRun = 0;                     // 1 once the first display was opened and the splash shown
   // "Setup.ini" is left as it is for the rest of the run: it could not be
   // read whole, or it is a link to something that is no settings file; a
   // save would replace the player's settings, or an unrelated file.

@@ -30,8 +30,8 @@ int SaveScreenshot() {
   const std::string name = ScreenshotName(date, time);
   Debug("\tSaving Screenshot : " + name);
   // With no display the grab is empty; that is a failure, not a blank file.
-  const bool saved = !FilesDir.empty() && picture.width > 0 && picture.height > 0 &&
-                     SavePixmapPNG(picture, FilesDir + name, 9);
+  const bool saved =
+      !FilesDir.empty() && picture.width > 0 && picture.height > 0 && SavePixmapPNG(picture, FilesDir + name, 9);
   Debug("\tSaved Screenshot " + Str(saved ? 1 : 0));
   Debug("");
   if (!GameDir.empty()) ChangeDir(GameDir);

@@ -31,7 +31,9 @@ constexpr IniWord kEngineWords[] = {
 };
 // Off writes no line; any value turns it on.
 constexpr IniWord kSlowSystemWords[] = {
-    {1, "1 ; This is a slow system, and things must run a wee bit slower for it.  Awww..", {"*"},
+    {1,
+     "1 ; This is a slow system, and things must run a wee bit slower for it.  Awww..",
+     {"*"},
      "\tAssuming Emergency Slow System values."},
 };
 
@@ -39,16 +41,16 @@ constexpr IniWord kSlowSystemWords[] = {
 using K = IniKind;
 const IniSetting kSettings[] = {
     // section   key            sep    kind         where      slots               start  words             alias
-    {"Graphics", "Fullscreen",  " = ", K::Words,    OptionAt,  OPT_FULLSCREEN,     0,     kFullscreenWords},
-    {"Graphics", "GFX Engine",  " = ", K::Words,    OptionAt,  OPT_GFX_ENGINE,     {},    kEngineWords,     "GFXENGINE"},
-    {"Graphics", "Width",       "=",   K::Number,   OptionAt,  OPT_WIDTH,          800},
-    {"Graphics", "Height",      "=",   K::Number,   OptionAt,  OPT_HEIGHT,         600},
-    {"Graphics", "ESS",         "=",   K::Words,    OptionAt,  OPT_FRAME_SKIP,     0,     kSlowSystemWords},
-    {"Audio",    "Master",      " = ", K::Number,   OptionAt,  OPT_MASTER_VOLUME,  50},
-    {"Audio",    "Sound",       " = ", K::Number,   OptionAt,  OPT_EFFECTS_VOLUME, 50},
-    {"Audio",    "Music",       " = ", K::Number,   OptionAt,  OPT_MUSIC_VOLUME,   50},
-    {"Audio",    "AudioDriver", " = ", K::Driver,   OptionAt,  OPT_AUDIO_DRIVER},
-    {"Controls", "Key",         "=",   K::Controls, ControlAt, {0, 99}},
+    {"Graphics", "Fullscreen", " = ", K::Words, OptionAt, OPT_FULLSCREEN, 0, kFullscreenWords},
+    {"Graphics", "GFX Engine", " = ", K::Words, OptionAt, OPT_GFX_ENGINE, {}, kEngineWords, "GFXENGINE"},
+    {"Graphics", "Width", "=", K::Number, OptionAt, OPT_WIDTH, 800},
+    {"Graphics", "Height", "=", K::Number, OptionAt, OPT_HEIGHT, 600},
+    {"Graphics", "ESS", "=", K::Words, OptionAt, OPT_FRAME_SKIP, 0, kSlowSystemWords},
+    {"Audio", "Master", " = ", K::Number, OptionAt, OPT_MASTER_VOLUME, 50},
+    {"Audio", "Sound", " = ", K::Number, OptionAt, OPT_EFFECTS_VOLUME, 50},
+    {"Audio", "Music", " = ", K::Number, OptionAt, OPT_MUSIC_VOLUME, 50},
+    {"Audio", "AudioDriver", " = ", K::Driver, OptionAt, OPT_AUDIO_DRIVER},
+    {"Controls", "Key", "=", K::Controls, ControlAt, {0, 99}},
 };
 
 // The setting a line's key names, or nullptr.
@@ -81,8 +83,7 @@ IniRead ReadIni(const std::string& path, std::vector<std::string>& lines) {
   });
   const char* const kept = "; it is left as it is and this run's settings are not saved";
   switch (r) {
-    case LinesRead::Missing:
-      return IniRead::Missing;
+    case LinesRead::Missing: return IniRead::Missing;
     case LinesRead::Unreadable:
       ReportFileProblem(path, std::string(link ? "a link that leads to no readable file" : "could not be read") + kept);
       lines.clear();
@@ -93,12 +94,12 @@ IniRead ReadIni(const std::string& path, std::vector<std::string>& lines) {
     case LinesRead::LineTooLong:
       ReportFileProblem(path, std::string("holds a line longer than its cap of 4096 bytes") + kept);
       return IniRead::Keep;
-    case LinesRead::Read:
-      break;
+    case LinesRead::Read: break;
   }
   if (link && !known) {
-    ReportFileProblem(path, "a link to a file that is no settings file; both are left as they are and this run's "
-                            "settings are not saved");
+    ReportFileProblem(path,
+                      "a link to a file that is no settings file; both are left as they are and this run's "
+                      "settings are not saved");
     lines.clear();
     return IniRead::Keep;
   }
@@ -120,9 +121,7 @@ void ApplyIniLine(const std::string& line, bool& named) {
   if (!s) return;
   const std::string value = Trim(SplitText(line, "=", 2));
   switch (s->kind) {
-    case IniKind::Number:
-      s->at(s->slots.first) = IniNumber(value);
-      break;
+    case IniKind::Number: s->at(s->slots.first) = IniNumber(value); break;
     case IniKind::Words:
       for (const IniWord& w : s->words)
         if (WordReads(w, Upper(value))) {
@@ -153,9 +152,7 @@ std::string DriverName(int i) {
 void WriteSetting(const IniSetting& s, std::vector<std::string>& lines) {
   const std::string head = std::string(s.key) + s.sep;
   switch (s.kind) {
-    case IniKind::Number:
-      lines.push_back(head + Str(s.at(s.slots.first)));
-      break;
+    case IniKind::Number: lines.push_back(head + Str(s.at(s.slots.first))); break;
     case IniKind::Words:
       for (const IniWord& w : s.words)
         if (w.value == s.at(s.slots.first) && w.written) lines.push_back(head + w.written);

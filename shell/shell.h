@@ -58,11 +58,11 @@ struct IniSlots {
 // One setting of "Setup.ini". The reader, the writer and DefaultSettings all
 // walk IniSettings(), in its order (the order of the written file).
 struct IniSetting {
-  const char* section;                  // written under "[section]"
-  const char* key;                      // as written; read in any letter case
-  const char* sep;                      // between key and value when written
+  const char* section;  // written under "[section]"
+  const char* key;      // as written; read in any letter case
+  const char* sep;      // between key and value when written
   IniKind kind;
-  int& (*at)(int slot);                 // where the value lives
+  int& (*at)(int slot);  // where the value lives
   IniSlots slots;
   std::optional<int> start = {};        // stored by DefaultSettings; none: left as it is
   std::span<const IniWord> words = {};  // Words only

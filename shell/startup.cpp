@@ -67,9 +67,7 @@ void DefaultControls() {
   KeyV[CONTROL_BUTTON4] = KEY_V;
 }
 
-std::string GameFolderName() {
-  return Right("000" + Str(GameSerial), 3) + "/";
-}
+std::string GameFolderName() { return Right("000" + Str(GameSerial), 3) + "/"; }
 
 void ResolveFolders() {
   FilesDir = AppDir() + "Files/";
@@ -94,8 +92,7 @@ int GameMain() {
   shellState.started = true;
   WireProgram();
 
-  for (const char* type : {"ar", "il", "ll", "le", "ter", "Scores", "ment", "ore"})
-    ObjectRegisterType(type);
+  for (const char* type : {"ar", "il", "ll", "le", "ter", "Scores", "ment", "ore"}) ObjectRegisterType(type);
 
   GameName = "#" + Str(GameSerial) + " : " + GameName1 + " " + GameName2;
   AppTitle = GameName;

@@ -21,9 +21,7 @@ void Stripes() {
   ResetDraw();
 }
 
-bool UpOrDownHeld(int control) {
-  return PlayKey(control, 1) == 1 || PlayKey(control, 2) == 1;
-}
+bool UpOrDownHeld(int control) { return PlayKey(control, 1) == 1 || PlayKey(control, 2) == 1; }
 
 bool AnyStartControlHeld() {
   for (int player = 1; player <= 4; ++player)

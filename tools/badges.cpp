@@ -28,8 +28,7 @@ SDF BodyShape(int kind) {
         float dx = x - CX, dy = y - CY, r = std::hypot(dx, dy), a = std::atan2(dy, dx);
         return (r - (21.5f + 1.8f * std::cos(14.f * a))) * 0.8f;
       };
-    case 2:
-      return Place(ShapeShield(), CX - 24, CY - 25, 48);
+    case 2: return Place(ShapeShield(), CX - 24, CY - 25, 48);
     case 3: {
       std::vector<V2> hex;
       for (int i = 0; i < 6; i++) {
@@ -38,8 +37,7 @@ SDF BodyShape(int kind) {
       }
       return Polygon(hex);
     }
-    default:
-      return Circle(CX, CY, 22.5f);
+    default: return Circle(CX, CY, 22.5f);
   }
 }
 
@@ -105,10 +103,10 @@ void MakeBadges(Output& out) {
   const std::array<unsigned, 16> enamel = {0xD9453B, 0x2F9E5A, 0x3470C9, 0x8E44AD, 0xE67E22, 0x17A2B8,
                                            0xC2185B, 0x607D2B, 0xF1C40F, 0x2C3E99, 0x1ABC9C, 0xE74C3C,
                                            0x6D4C9F, 0x0E8C7F, 0xD35400, 0x283593};
-  const std::array<SDF, 16> emblems = {ShapeStar(),  ShapeHeart(),  ShapeBolt(),     ShapeCheck(),
-                                       ShapeTarget(), ShapeNote(),  ShapeClock(),    ShapeFlame(),
-                                       ShapeGem(),   ShapeShield(), ShapeEye(),      ShapeFlag(),
-                                       ShapeGear(),  ShapeHourglass(), ShapeTrophy(), ShapeCrown()};
+  const std::array<SDF, 16> emblems = {ShapeStar(),   ShapeHeart(),     ShapeBolt(),   ShapeCheck(),
+                                       ShapeTarget(), ShapeNote(),      ShapeClock(),  ShapeFlame(),
+                                       ShapeGem(),    ShapeShield(),    ShapeEye(),    ShapeFlag(),
+                                       ShapeGear(),   ShapeHourglass(), ShapeTrophy(), ShapeCrown()};
   Image sheet(B * 4, B * 4);
   for (int n = 0; n < 16; n++) {
     Image m = Medal(n, emblems[size_t(n)], metals[size_t(n / 4)], Hex(enamel[size_t(n)]), (n + n / 4) % 4);

@@ -83,8 +83,8 @@ Image Star() {
           return std::exp(-across * across / (w * w)) * std::pow(1.f - along / len, 1.5f);
         };
         const float d = 0.70710678f;
-        float rays = std::max({ray(1, 0, 62, 3.2f), ray(0, 1, 62, 3.2f), ray(d, d, 30, 2.2f) * 0.6f,
-                               ray(d, -d, 30, 2.2f) * 0.6f});
+        float rays = std::max(
+            {ray(1, 0, 62, 3.2f), ray(0, 1, 62, 3.2f), ray(d, d, 30, 2.2f) * 0.6f, ray(d, -d, 30, 2.2f) * 0.6f});
         return VA{1.f, std::max({core, halo, rays}) * fade};
       },
       2);
@@ -134,7 +134,7 @@ Image Shooter() {
   // clang-format off
   SDF hullShape = Polygon({{16, 1.2f}, {20.2f, 12.5f}, {29.8f, 25.5f}, {29.0f, 27.6f}, {21.0f, 25.0f},
                            {19.2f, 29.2f}, {12.8f, 29.2f}, {11.0f, 25.0f}, {3.0f, 27.6f}, {2.2f, 25.5f},
-  // clang-format on
+                           // clang-format on
                            {11.8f, 12.5f}});
   SDF spine = Polygon({{16, 3.5f}, {18.6f, 13.5f}, {17.8f, 27.8f}, {14.2f, 27.8f}, {13.4f, 13.5f}});
   Mask bodyM = Rasterise(S, S, hullShape);
@@ -143,7 +143,9 @@ Image Shooter() {
   Fill(img, bodyM, Solid(Grey(0.36f)));
   Fill(img, Rasterise(S, S, Offset(hullShape, -1.0f)), LinearY(4, Grey(0.9f), 28, Grey(0.6f)));
   Fill(img, Rasterise(S, S, spine), LinearY(3, Grey(1.f), 28, Grey(0.78f)));
-  Fill(img, Rasterise(S, S, Union(Capsule({8.5f, 23.0f}, {13.0f, 17.0f}, 0.55f), Capsule({23.5f, 23.0f}, {19.0f, 17.0f}, 0.55f))),
+  Fill(img,
+       Rasterise(S, S,
+                 Union(Capsule({8.5f, 23.0f}, {13.0f, 17.0f}, 0.55f), Capsule({23.5f, 23.0f}, {19.0f, 17.0f}, 0.55f))),
        Solid(Grey(0.45f)));
   Mask cockpit = Rasterise(S, S, RoundBox(16, 13.5f, 1.9f, 3.6f, 1.9f));
   Fill(img, cockpit, Solid(Grey(0.3f)));

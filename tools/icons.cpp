@@ -29,8 +29,8 @@ void Detail(Image& img, const SDF& shape, float v = 0.35f) { Fill(img, R(shape),
 SDF Tri(V2 a, V2 b, V2 c) { return Polygon({a, b, c}); }
 
 SDF SpeakerBody(float x0 = 1.8f) {
-  return Polygon({{x0, 5.8f}, {x0 + 2.8f, 5.8f}, {x0 + 6.2f, 2.6f}, {x0 + 6.2f, 13.4f}, {x0 + 2.8f, 10.2f},
-                  {x0, 10.2f}});
+  return Polygon(
+      {{x0, 5.8f}, {x0 + 2.8f, 5.8f}, {x0 + 6.2f, 2.6f}, {x0 + 6.2f, 13.4f}, {x0 + 2.8f, 10.2f}, {x0, 10.2f}});
 }
 SDF Waves(int n) {
   SDF w = ArcBand(8.4f, 8, 2.5f, 0.75f, 50, 130);
@@ -51,7 +51,8 @@ SDF Film(bool skip) {
     float best = 1e9f;
     for (int i = 0; i < 5; i++) {
       float cx = 2.4f + 2.8f * float(i);
-      best = std::min({best, RoundBox(cx, 3.6f, 0.75f, 0.65f, 0.3f)(x, y), RoundBox(cx, 12.4f, 0.75f, 0.65f, 0.3f)(x, y)});
+      best =
+          std::min({best, RoundBox(cx, 3.6f, 0.75f, 0.65f, 0.3f)(x, y), RoundBox(cx, 12.4f, 0.75f, 0.65f, 0.3f)(x, y)});
     }
     return best;
   };
@@ -132,7 +133,9 @@ Image Windowed() {
   SDF frame = RoundBox(8, 8.4f, 6.8f, 5.6f, 1.2f);
   Icon(img, frame);
   Fill(img, R(RoundBox(8, 9.6f, 5.4f, 3.6f, 0.4f)), LinearY(5, Grey(0.3f), 14, Grey(0.16f)));
-  Detail(img, Union(Union(Circle(11.0f, 4.4f, 0.7f), Circle(12.8f, 4.4f, 0.7f)), RoundBox(5.2f, 4.4f, 2.6f, 0.45f, 0.3f)), 0.3f);
+  Detail(img,
+         Union(Union(Circle(11.0f, 4.4f, 0.7f), Circle(12.8f, 4.4f, 0.7f)), RoundBox(5.2f, 4.4f, 2.6f, 0.45f, 0.3f)),
+         0.3f);
   return img;
 }
 
@@ -202,7 +205,8 @@ Image SineWave() {
 
 Image Plug() {
   Image img(C, C);
-  SDF body = Union(RoundBox(8, 7.6f, 4.6f, 3.2f, 1.4f), Polygon({{4.4f, 9.8f}, {11.6f, 9.8f}, {9.6f, 12.4f}, {6.4f, 12.4f}}));
+  SDF body =
+      Union(RoundBox(8, 7.6f, 4.6f, 3.2f, 1.4f), Polygon({{4.4f, 9.8f}, {11.6f, 9.8f}, {9.6f, 12.4f}, {6.4f, 12.4f}}));
   SDF prongs = Union(RoundBox(5.8f, 2.6f, 0.8f, 2.2f, 0.4f), RoundBox(10.2f, 2.6f, 0.8f, 2.2f, 0.4f));
   SDF cable = Capsule({8, 12}, {8, 15.2f}, 1.0f);
   Icon(img, Union(Union(body, prongs), cable));
@@ -216,8 +220,8 @@ Image Arrow(float rotDeg) {
     float dx = p.x - 8, dy = p.y - 8;
     return V2{8 + dx * c - dy * s, 8 + dx * s + dy * c};
   };
-  SDF shape = Polygon({rot({8, 1.5f}), rot({14.2f, 8.2f}), rot({10.2f, 8.2f}), rot({10.2f, 14.5f}),
-                       rot({5.8f, 14.5f}), rot({5.8f, 8.2f}), rot({1.8f, 8.2f})});
+  SDF shape = Polygon({rot({8, 1.5f}), rot({14.2f, 8.2f}), rot({10.2f, 8.2f}), rot({10.2f, 14.5f}), rot({5.8f, 14.5f}),
+                       rot({5.8f, 8.2f}), rot({1.8f, 8.2f})});
   Icon(img, shape);
   return img;
 }
@@ -225,8 +229,8 @@ Image Arrow(float rotDeg) {
 Image Pointer() {
   // Tip at the cell's top-left pixel: the game draws the cell's corner on the pointer.
   Image img(C, C);
-  SDF arrow = Polygon({{0.6f, 0.6f}, {0.6f, 13.6f}, {3.9f, 10.6f}, {6.3f, 15.2f}, {8.7f, 14.1f}, {6.4f, 9.7f},
-                       {10.9f, 9.6f}});
+  SDF arrow =
+      Polygon({{0.6f, 0.6f}, {0.6f, 13.6f}, {3.9f, 10.6f}, {6.3f, 15.2f}, {8.7f, 14.1f}, {6.4f, 9.7f}, {10.9f, 9.6f}});
   Fill(img, Blur(R(Offset(arrow, 1.0f)), 0.9f), Solid(Grey(0.f, 0.45f)));
   Fill(img, R(Offset(arrow, 0.7f)), Solid(Grey(0.02f)));
   Fill(img, R(arrow), LinearY(0, Grey(1.f), 15, Grey(0.8f)));
@@ -249,7 +253,8 @@ Image Coin() {
 
 Image House() {
   Image img(C, C);
-  SDF roof = Polygon({{8, 1.2f}, {15.2f, 7.8f}, {12.8f, 7.8f}, {12.8f, 14.6f}, {3.2f, 14.6f}, {3.2f, 7.8f}, {0.8f, 7.8f}});
+  SDF roof =
+      Polygon({{8, 1.2f}, {15.2f, 7.8f}, {12.8f, 7.8f}, {12.8f, 14.6f}, {3.2f, 14.6f}, {3.2f, 7.8f}, {0.8f, 7.8f}});
   Icon(img, Subtract(roof, RoundBox(8, 12.2f, 1.7f, 2.6f, 0.6f)));
   return img;
 }
@@ -290,7 +295,8 @@ Image Keyboard() {
   SDF keys = [](float x, float y) {
     float d = 1e9f;
     for (int r = 0; r < 2; r++)
-      for (int k = 0; k < 5; k++) d = std::min(d, RoundBox(3.0f + 2.5f * float(k), 6.2f + 2.4f * float(r), 0.75f, 0.7f, 0.25f)(x, y));
+      for (int k = 0; k < 5; k++)
+        d = std::min(d, RoundBox(3.0f + 2.5f * float(k), 6.2f + 2.4f * float(r), 0.75f, 0.7f, 0.25f)(x, y));
     return std::min(d, RoundBox(8, 11.2f, 4.2f, 0.7f, 0.3f)(x, y));
   };
   Detail(img, keys, 0.3f);
@@ -312,8 +318,9 @@ Image Trash() {
   SDF can = Polygon({{3.4f, 4.6f}, {12.6f, 4.6f}, {11.6f, 14.8f}, {4.4f, 14.8f}});
   SDF lid = Union(RoundBox(8, 3.2f, 6.2f, 0.9f, 0.4f), RoundBox(8, 1.8f, 1.8f, 0.9f, 0.4f));
   Icon(img, Union(can, lid));
-  Detail(img, Union(Union(Capsule({6, 7}, {6.3f, 12.8f}, 0.5f), Capsule({8, 7}, {8, 12.8f}, 0.5f)),
-                    Capsule({10, 7}, {9.7f, 12.8f}, 0.5f)),
+  Detail(img,
+         Union(Union(Capsule({6, 7}, {6.3f, 12.8f}, 0.5f), Capsule({8, 7}, {8, 12.8f}, 0.5f)),
+               Capsule({10, 7}, {9.7f, 12.8f}, 0.5f)),
          0.35f);
   return img;
 }
@@ -372,8 +379,9 @@ Image Knob() {
   SDF knob = RoundBox(8, 8, 4.2f, 6.6f, 3.4f);
   Fill(img, Blur(R(Offset(knob, 0.9f)), 0.6f), Solid(Grey(0.f, 0.6f)));
   Fill(img, R(knob), Radial(6.6f, 5.2f, 9, Grey(1.f), Grey(0.66f)));
-  Detail(img, Union(Union(RoundBox(8, 6, 2.2f, 0.35f, 0.3f), RoundBox(8, 8, 2.2f, 0.35f, 0.3f)),
-                    RoundBox(8, 10, 2.2f, 0.35f, 0.3f)),
+  Detail(img,
+         Union(Union(RoundBox(8, 6, 2.2f, 0.35f, 0.3f), RoundBox(8, 8, 2.2f, 0.35f, 0.3f)),
+               RoundBox(8, 10, 2.2f, 0.35f, 0.3f)),
          0.45f);
   return img;
 }
@@ -448,7 +456,8 @@ void MakeIcons(Output& out) {
   cell[51] = Simple(ShapeGem());
   cell[52] = Coin();
   cell[53] = Simple(ShapeBomb());
-  cell[54] = Simple(Union(ShapeTarget(), Union(Capsule({8, 0.6f}, {8, 3.2f}, 0.6f), Capsule({8, 12.8f}, {8, 15.4f}, 0.6f))));
+  cell[54] =
+      Simple(Union(ShapeTarget(), Union(Capsule({8, 0.6f}, {8, 3.2f}, 0.6f), Capsule({8, 12.8f}, {8, 15.4f}, 0.6f))));
   cell[55] = Simple(ShapeEye());
   cell[56] = Floppy();
   cell[57] = Camera();

@@ -17,8 +17,8 @@ Mask R(const SDF& s) { return Rasterise(W, H, s, 3); }
 
 // The text at the largest size up to maxSize that fits maxWidth, placed with
 // its left edge at x (or centred on x) and its baseline at y.
-Mask Lettering(const Output& out, const std::string& font, const std::string& text, int maxSize,
-               int maxWidth, int x, int y, bool centred, float tracking = 0) {
+Mask Lettering(const Output& out, const std::string& font, const std::string& text, int maxSize, int maxWidth, int x,
+               int y, bool centred, float tracking = 0) {
   TextMask t;
   for (int size = maxSize; size >= 8; size -= 2) {
     if (!RenderText(out.font(font), size, text, t, tracking)) {

@@ -243,8 +243,7 @@ Buf Bass(int n) {
       case 6: {  // picked string, upper partials dying first
         o.step(f0);
         float s = 0;
-        for (int h = 1; h <= 12; h++)
-          s += float(std::sin(kTau * h * o.ph) / h * std::exp(-t * (2.0 + 1.6 * h)));
+        for (int h = 1; h <= 12; h++) s += float(std::sin(kTau * h * o.ph) / h * std::exp(-t * (2.0 + 1.6 * h)));
         float pick = nz.next() * Perc(t, 0.0005, 0.004) * 0.3f;
         return s * Perc(t, 0.002, 1.0) + pick;
       }
@@ -415,14 +414,17 @@ void MakeMusicSamples(Output& out) {
   };
   // Each drum voice cuts its last hit, most often two rows (124 ms) later, so
   // the hits speak at once and have mostly died away by then.
-  const Buf kitA[8] = {Kick(160, 48, 0.11, 0.35, 11),   Snare(190, 0.09, 3500, 0.28, 12),
-                       Hat(0.035, 0.12, 8000, 13),      Hat(0.16, 0.4, 7500, 14),
-                       Kick(120, 38, 0.18, 0.45, 15),   Clap(16),
-                       Tom(180, 95, 0.14, 0.4, 17),     Tom(300, 170, 0.12, 0.35, 18)};
-  const Buf kitB[8] = {Kick(220, 60, 0.09, 0.25, 21), Snare(240, 0.07, 5200, 0.22, 22),
-                       Hat(0.02, 0.08, 9500, 23, 0.7), Shaker(24),
-                       Cymbal(0.5, 1.3, 25, 2800),    Cymbal(0.8, 1.9, 26, 1900),
-                       Rim(27),                       Cowbell()};
+  const Buf kitA[8] = {Kick(160, 48, 0.11, 0.35, 11), Snare(190, 0.09, 3500, 0.28, 12), Hat(0.035, 0.12, 8000, 13),
+                       Hat(0.16, 0.4, 7500, 14),      Kick(120, 38, 0.18, 0.45, 15),    Clap(16),
+                       Tom(180, 95, 0.14, 0.4, 17),   Tom(300, 170, 0.12, 0.35, 18)};
+  const Buf kitB[8] = {Kick(220, 60, 0.09, 0.25, 21),
+                       Snare(240, 0.07, 5200, 0.22, 22),
+                       Hat(0.02, 0.08, 9500, 23, 0.7),
+                       Shaker(24),
+                       Cymbal(0.5, 1.3, 25, 2800),
+                       Cymbal(0.8, 1.9, 26, 1900),
+                       Rim(27),
+                       Cowbell()};
   for (int n = 1; n <= 8; n++) {
     std::string k = std::to_string(n) + ".wav";
     out.wav(out.music, "d1-" + k, staged(kitA[n - 1]));

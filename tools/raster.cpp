@@ -1,8 +1,8 @@
 #include "raster.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include <ft2build.h>
@@ -12,13 +12,11 @@
 namespace gen {
 
 RGBA Mix(RGBA a, RGBA b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-          a.a + (b.a - a.a) * t};
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 RGBA Grey(float v, float a) { return {v, v, v, a}; }
 RGBA Hex(unsigned rgb, float a) {
-  return {float((rgb >> 16) & 255) / 255.f, float((rgb >> 8) & 255) / 255.f,
-          float(rgb & 255) / 255.f, a};
+  return {float((rgb >> 16) & 255) / 255.f, float((rgb >> 8) & 255) / 255.f, float(rgb & 255) / 255.f, a};
 }
 
 SDF Circle(float cx, float cy, float r) {
@@ -54,7 +52,7 @@ SDF Polygon(std::vector<V2> v) {
       float t = std::clamp(Dot(w, e) / Dot(e, e), 0.f, 1.f);
       V2 b = w - e * t;
       d = std::min(d, Dot(b, b));
-      bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+      bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
       if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -174,8 +172,7 @@ Paint Radial(float cx, float cy, float r, RGBA inner, RGBA outer) {
   return [=](float x, float y) { return Mix(inner, outer, Clamp01(std::hypot(x - cx, y - cy) / r)); };
 }
 
-static void Compose(Image& img, const Mask& m, const Paint& p, float opacity, int ox, int oy,
-                    bool additive) {
+static void Compose(Image& img, const Mask& m, const Paint& p, float opacity, int ox, int oy, bool additive) {
   for (int y = 0; y < m.h; y++)
     for (int x = 0; x < m.w; x++) {
       int X = x + ox, Y = y + oy;
@@ -229,8 +226,7 @@ Mask AlphaOf(const Image& img) {
   return m;
 }
 
-bool RenderText(const std::string& fontFile, int pixelSize, const std::string& text, TextMask& out,
-                float tracking) {
+bool RenderText(const std::string& fontFile, int pixelSize, const std::string& text, TextMask& out, float tracking) {
   out = TextMask{};
   FT_Library lib = nullptr;
   if (FT_Init_FreeType(&lib)) return false;
@@ -313,8 +309,8 @@ bool WritePNG(const std::string& path, const Image& img) {
   }
   png_init_io(png, f);
   png_set_compression_level(png, 9);
-  png_set_IHDR(png, info, png_uint_32(img.w), png_uint_32(img.h), 8, PNG_COLOR_TYPE_RGBA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, png_uint_32(img.w), png_uint_32(img.h), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < img.h; y++) png_write_row(png, &rows[size_t(y) * img.w * 4]);
   png_write_end(png, nullptr);

@@ -54,9 +54,7 @@ struct Mask {
   std::vector<float> v;
   Mask() = default;
   Mask(int w_, int h_) : w(w_), h(h_), v(size_t(w_) * h_, 0.f) {}
-  float at(int x, int y) const {
-    return (x < 0 || y < 0 || x >= w || y >= h) ? 0.f : v[size_t(y) * w + x];
-  }
+  float at(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? 0.f : v[size_t(y) * w + x]; }
   float& ref(int x, int y) { return v[size_t(y) * w + x]; }
 };
 // Supersampled coverage of the shape (ss x ss samples per pixel).
@@ -91,8 +89,7 @@ struct TextMask {
   Mask m;
   int baseline = 0;  // row of the baseline inside m
 };
-bool RenderText(const std::string& fontFile, int pixelSize, const std::string& text, TextMask& out,
-                float tracking = 0);
+bool RenderText(const std::string& fontFile, int pixelSize, const std::string& text, TextMask& out, float tracking = 0);
 
 // Writes 8-bit RGBA PNG at compression 9; false on any error.
 bool WritePNG(const std::string& path, const Image& img);

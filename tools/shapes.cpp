@@ -25,13 +25,13 @@ SDF ShapeHeart() {
 }
 
 SDF ShapeBolt() {
-  return Polygon({{10.2f, 0.8f}, {3.2f, 9.3f}, {7.4f, 9.3f}, {5.6f, 15.2f}, {12.8f, 6.4f}, {8.6f, 6.4f},
-                  {11.4f, 0.8f}});
+  return Polygon(
+      {{10.2f, 0.8f}, {3.2f, 9.3f}, {7.4f, 9.3f}, {5.6f, 15.2f}, {12.8f, 6.4f}, {8.6f, 6.4f}, {11.4f, 0.8f}});
 }
 
 SDF ShapeCrown() {
-  SDF body = Polygon({{2.2f, 12.2f}, {1.4f, 4.6f}, {5.2f, 8.2f}, {8, 3.2f}, {10.8f, 8.2f}, {14.6f, 4.6f},
-                      {13.8f, 12.2f}});
+  SDF body =
+      Polygon({{2.2f, 12.2f}, {1.4f, 4.6f}, {5.2f, 8.2f}, {8, 3.2f}, {10.8f, 8.2f}, {14.6f, 4.6f}, {13.8f, 12.2f}});
   SDF tips = Union(Union(Circle(1.5f, 4.3f, 1.2f), Circle(8, 2.8f, 1.2f)), Circle(14.5f, 4.3f, 1.2f));
   return Union(Union(body, tips), RoundBox(8, 13.4f, 6.0f, 1.2f, 0.6f));
 }
@@ -44,14 +44,14 @@ SDF ShapeGem() {
 }
 
 SDF ShapeShield() {
-  return Polygon({{8, 1.0f}, {13.8f, 2.6f}, {13.6f, 8.0f}, {12.2f, 11.2f}, {8, 15.0f}, {3.8f, 11.2f},
-                  {2.4f, 8.0f}, {2.2f, 2.6f}});
+  return Polygon(
+      {{8, 1.0f}, {13.8f, 2.6f}, {13.6f, 8.0f}, {12.2f, 11.2f}, {8, 15.0f}, {3.8f, 11.2f}, {2.4f, 8.0f}, {2.2f, 2.6f}});
 }
 
 SDF ShapeFlag() {
   SDF pole = Capsule({3.2f, 1.6f}, {3.2f, 15.0f}, 0.95f);
-  SDF cloth = Polygon({{3.6f, 2.0f}, {8.5f, 3.2f}, {13.8f, 2.4f}, {11.6f, 5.8f}, {13.8f, 9.4f},
-                       {8.5f, 10.2f}, {3.6f, 9.0f}});
+  SDF cloth =
+      Polygon({{3.6f, 2.0f}, {8.5f, 3.2f}, {13.8f, 2.4f}, {11.6f, 5.8f}, {13.8f, 9.4f}, {8.5f, 10.2f}, {3.6f, 9.0f}});
   return Union(pole, cloth);
 }
 
@@ -71,15 +71,13 @@ SDF ShapeNote() {
   return Union(Union(heads, stems), beam);
 }
 
-SDF ShapeTarget() {
-  return Union(Union(Ring(8, 8, 6.3f, 1.1f), Ring(8, 8, 3.4f, 1.0f)), Circle(8, 8, 1.3f));
-}
+SDF ShapeTarget() { return Union(Union(Ring(8, 8, 6.3f, 1.1f), Ring(8, 8, 3.4f, 1.0f)), Circle(8, 8, 1.3f)); }
 
 SDF ShapeClock() {
   SDF face = Ring(8, 8, 6.4f, 1.1f);
   SDF hands = Union(Capsule({8, 8}, {8, 4.0f}, 0.8f), Capsule({8, 8}, {11.0f, 9.6f}, 0.8f));
-  SDF ticks = Union(Union(Circle(8, 3.2f, 0.0f), Circle(12.8f, 8, 0.0f)),
-                    Union(Circle(8, 12.8f, 0.0f), Circle(3.2f, 8, 0.0f)));
+  SDF ticks =
+      Union(Union(Circle(8, 3.2f, 0.0f), Circle(12.8f, 8, 0.0f)), Union(Circle(8, 12.8f, 0.0f), Circle(3.2f, 8, 0.0f)));
   return Union(Union(face, hands), Offset(ticks, 0.6f));
 }
 

@@ -69,9 +69,7 @@ float SVF::lp(float in) {
   return low_;
 }
 
-void OnePole::setLP(double cutoff) {
-  a_ = float(1.0 - std::exp(-kTau * std::clamp(cutoff, 5.0, kRate / 2.0) / kRate));
-}
+void OnePole::setLP(double cutoff) { a_ = float(1.0 - std::exp(-kTau * std::clamp(cutoff, 5.0, kRate / 2.0) / kRate)); }
 
 float OnePole::lp(float in) {
   z_ += a_ * (in - z_);

@@ -4,14 +4,14 @@
 
 #include "streams.h"
 
-#include <cerrno>
-#include <climits>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
 
 #include <algorithm>
 #include <chrono>
@@ -25,10 +25,10 @@ namespace {
 struct Stream {
   int fd = -1;
   bool writing = false;
-  bool failed = false;   // a write or read error happened
-  std::string buffer;    // pending output, or read-ahead input
+  bool failed = false;  // a write or read error happened
+  std::string buffer;   // pending output, or read-ahead input
   size_t readPos = 0;
-  bool atEnd = false;    // the descriptor has no more input
+  bool atEnd = false;      // the descriptor has no more input
   long long readLeft = 0;  // bytes still allowed from the descriptor
   size_t maxLine = 0;
 };
@@ -91,7 +91,8 @@ bool Fill(Stream& s) {
     s.atEnd = true;
     return false;
   }
-  const size_t want = s.readLeft < static_cast<long long>(sizeof chunk) ? static_cast<size_t>(s.readLeft) : sizeof chunk;
+  const size_t want =
+      s.readLeft < static_cast<long long>(sizeof chunk) ? static_cast<size_t>(s.readLeft) : sizeof chunk;
   while (true) {
     ssize_t n = ::read(s.fd, chunk, want);
     if (n < 0 && errno == EINTR) continue;
@@ -205,8 +206,7 @@ int OpenScratchFd(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::unlink(path.c_str()) == 0)
       fd = OpenFd(path, O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_NOFOLLOW);
-    else
-      errno = ELOOP;
+    else errno = ELOOP;
   }
   if (fd < 0) return -1;
   const int fl = ::fcntl(fd, F_GETFL);
@@ -406,9 +406,8 @@ namespace {
 // A temporary beside path under a fresh name, made by this call alone
 // (O_EXCL: an existing file or link of that name is never opened).
 int CreateTemporary(const std::string& path, std::string& tmp) {
-  static std::uint64_t seq =
-      static_cast<std::uint64_t>(::getpid()) << 32 ^
-      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  static std::uint64_t seq = static_cast<std::uint64_t>(::getpid()) << 32 ^
+                             static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   for (int attempt = 0; attempt < 100; ++attempt) {
     seq = seq * 6364136223846793005ULL + 1442695040888963407ULL;
     char suffix[16];

@@ -7,16 +7,16 @@
 #include <vector>
 
 struct GlyphBitmap {
-  bool present = false;     // the font has a glyph for this character
+  bool present = false;  // the font has a glyph for this character
   int width = 0, height = 0;
-  int left = 0, top = 0;    // offset of the bitmap from the pen, top relative to the line top
-  float advance = 0;        // pen advance in pixels
+  int left = 0, top = 0;               // offset of the bitmap from the pen, top relative to the line top
+  float advance = 0;                   // pen advance in pixels
   std::vector<std::uint8_t> coverage;  // width*height, 0..255
 };
 
 struct FontFace {
   int pixelSize = 0;
-  int lineHeight = 0;       // TextHeight
+  int lineHeight = 0;  // TextHeight
   GlyphBitmap glyphs[256];
 };
 

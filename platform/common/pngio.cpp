@@ -149,7 +149,8 @@ bool EncodePNGFile(const std::string& path, int width, int height, const std::ui
   }
   std::vector<png_bytep> rows(static_cast<size_t>(height));
   for (int y = 0; y < height; ++y)
-    rows[static_cast<size_t>(y)] = const_cast<png_bytep>(rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4);
+    rows[static_cast<size_t>(y)] =
+        const_cast<png_bytep>(rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4);
   WriteJob job;
   job.width = width;
   job.height = height;

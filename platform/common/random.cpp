@@ -35,8 +35,7 @@ int RndStep() {
 double RndDouble() {
   std::uint32_t s1 = static_cast<std::uint32_t>(RndStep());
   std::uint32_t s2 = static_cast<std::uint32_t>(RndStep());
-  return (static_cast<double>(s1 & 0x1FFFFFFCu) + static_cast<double>(s2 & 0x1FFFFFF8u) / 134217728.0) /
-         536870912.0;
+  return (static_cast<double>(s1 & 0x1FFFFFFCu) + static_cast<double>(s2 & 0x1FFFFFF8u) / 134217728.0) / 536870912.0;
 }
 
 double Rnd(double a, double b) {

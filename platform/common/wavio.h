@@ -5,8 +5,8 @@
 #include <vector>
 
 struct DecodedSound {
-  int rate = 0;       // samples per second
-  int channels = 0;   // 1 or 2
+  int rate = 0;                // samples per second
+  int channels = 0;            // 1 or 2
   std::vector<float> samples;  // interleaved, -1..1
 };
 

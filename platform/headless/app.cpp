@@ -1,8 +1,8 @@
 // Application shell of the headless backend: the program ends by an exception
 // a test can catch; Reset brings every area back to a fresh process.
+#include "platform/app.h"
 #include "headless.h"
 #include "internal.h"
-#include "platform/app.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "streams.h"

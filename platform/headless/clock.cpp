@@ -11,8 +11,8 @@
 namespace {
 
 struct Pending {
-  int when;          // frame or ms
-  long long order;   // scheduling order among equal keys
+  int when;         // frame or ms
+  long long order;  // scheduling order among equal keys
   std::function<void()> fn;
 };
 

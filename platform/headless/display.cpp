@@ -4,12 +4,12 @@
 
 #include "headless.h"
 #include "internal.h"
-#include "pngio.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "pngio.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ struct DisplayArea {
 constexpr size_t kMaxModes = 1024;
 
 std::vector<headless::Mode> DefaultModes() {
-  static const int sizes[][2] = {{640, 480},   {800, 600},  {1024, 768}, {1280, 720}, {1280, 800},
-                                 {1280, 960},  {1440, 900}, {1600, 900}, {1920, 1080}};
+  static const int sizes[][2] = {{640, 480},  {800, 600},  {1024, 768}, {1280, 720}, {1280, 800},
+                                 {1280, 960}, {1440, 900}, {1600, 900}, {1920, 1080}};
   std::vector<headless::Mode> out;
   for (auto& s : sizes)
     for (int depth : {16, 24, 32}) out.push_back({s[0], s[1], depth, 60});
@@ -101,8 +101,8 @@ GraphicsMode GetGraphicsMode(int index) {
 
 bool GraphicsModeExists(int width, int height, int depth, int hertz) {
   for (const auto& m : Modes()) {
-    if ((width == 0 || m.width == width) && (height == 0 || m.height == height) &&
-        (depth == 0 || m.depth == depth) && (hertz == 0 || m.hertz == hertz))
+    if ((width == 0 || m.width == width) && (height == 0 || m.height == height) && (depth == 0 || m.depth == depth) &&
+        (hertz == 0 || m.hertz == hertz))
       return true;
   }
   return false;
@@ -290,8 +290,8 @@ void SetModes(const std::vector<Mode>& modes) {
 void FailFullScreen(bool fail) { disp.failFullScreen = fail; }
 
 DisplayState Display() {
-  return DisplayState{disp.open, disp.width, disp.height, disp.depth, disp.virtualWidth, disp.virtualHeight,
-                      disp.opens};
+  return DisplayState{disp.open,         disp.width,         disp.height, disp.depth,
+                      disp.virtualWidth, disp.virtualHeight, disp.opens};
 }
 
 const std::vector<DrawRecord>& CurrentDraws() { return disp.current; }

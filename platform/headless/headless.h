@@ -51,7 +51,7 @@ void OnFlip(std::function<void(int frame)> fn);
 // query made inside a callback does not start other callbacks.
 
 // Immediate input changes (use inside AtFrame/AtTime callbacks or directly).
-void PressKey(int key);    // held, and one hit counted
+void PressKey(int key);  // held, and one hit counted
 void ReleaseKey(int key);
 void TypeText(const std::string& text);  // queued for GetChar
 void PressMouse(int button);
@@ -90,10 +90,10 @@ DisplayState Display();
 enum class DrawKind { Cls, Rect, Line, Image, Text };
 struct DrawRecord {
   DrawKind kind;
-  int image = 0, frame = 0;        // Image
-  float x = 0, y = 0;              // position in virtual units
-  float x2 = 0, y2 = 0;            // Line end, Rect width/height
-  std::string text;                // Text
+  int image = 0, frame = 0;  // Image
+  float x = 0, y = 0;        // position in virtual units
+  float x2 = 0, y2 = 0;      // Line end, Rect width/height
+  std::string text;          // Text
   int font = 0;
   int red = 255, green = 255, blue = 255;
   float alpha = 1, rotation = 0, scaleX = 1, scaleY = 1, lineWidth = 1;
@@ -133,8 +133,7 @@ const std::vector<SoundCall>& SoundCalls();
 void ClearSoundCalls();
 // Driver names served by AudioDrivers(); OpenAL names are added only after
 // EnableOpenALAudio, which succeeds when openalNames is not empty.
-void SetAudioDriverNames(const std::vector<std::string>& names,
-                         const std::vector<std::string>& openalNames);
+void SetAudioDriverNames(const std::vector<std::string>& names, const std::vector<std::string>& openalNames);
 // Channels stay "playing" until stopped or until this many ms of virtual time
 // passed since they were resumed (default 500); a SOUND_LOOP sound plays on
 // until stopped.

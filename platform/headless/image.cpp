@@ -3,8 +3,8 @@
 
 #include "headless.h"
 #include "internal.h"
-#include "pngio.h"
 #include "platform/image.h"
+#include "pngio.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ struct Image {
 struct ImageArea {
   std::map<int, Image> images;
   std::map<int, std::string> paths;  // of every handle loaded, freed ones too
-  int nextHandle = 1;  // handles are never reused, so a stale one names nothing
+  int nextHandle = 1;                // handles are never reused, so a stale one names nothing
   bool autoMid = false;
 } img;
 

@@ -6,10 +6,10 @@
 namespace headless::detail {
 
 // clock.cpp
-int Now();               // the clock without the busy-read step
-void Advance(int ms);    // moves the clock on (counts as "something happening")
-void RunDue();           // runs scripted callbacks whose frame or time has come
-void NoteFlip(int frame);  // runs OnFlip and the AtFrame callbacks of the new frame
+int Now();                   // the clock without the busy-read step
+void Advance(int ms);        // moves the clock on (counts as "something happening")
+void RunDue();               // runs scripted callbacks whose frame or time has come
+void NoteFlip(int frame);    // runs OnFlip and the AtFrame callbacks of the new frame
 int FrameCostOf(int draws);  // virtual ms one Flip costs
 void ResetClock();
 

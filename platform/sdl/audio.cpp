@@ -39,8 +39,8 @@ struct Sound : MixSound {
 
 struct Channel {
   MixVoice voice;
-  bool cued = false;    // holds a sound that has not ended
-  bool paused = true;   // cued and not resumed, or paused
+  bool cued = false;   // holds a sound that has not ended
+  bool paused = true;  // cued and not resumed, or paused
   unsigned alSource = 0;
 };
 
@@ -135,9 +135,7 @@ int NullIndex() {
 }
 
 // Seconds on the clock that MilliSecs reads.
-double ClockNow() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - ClockStart()).count();
-}
+double ClockNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now() - ClockStart()).count(); }
 
 void MixCallback(void* user, Uint8* stream, int len) {
   auto* a = static_cast<AudioCore*>(user);

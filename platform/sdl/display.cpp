@@ -2,12 +2,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/app.h"
@@ -36,8 +36,7 @@ ModeList modeList;
 void AddMode(const GraphicsMode& m, bool windowOnly) {
   if (modeList.modes.size() >= 1024) return;
   for (const GraphicsMode& o : modeList.modes)
-    if (o.width == m.width && o.height == m.height && o.depth == m.depth && o.hertz == m.hertz)
-      return;
+    if (o.width == m.width && o.height == m.height && o.depth == m.depth && o.hertz == m.hertz) return;
   modeList.modes.push_back(m);
   modeList.windowOnly.push_back(windowOnly);
 }
@@ -70,10 +69,9 @@ void ReadModes() {
   // desktop without mode switching) lists only its own size. So the common
   // window sizes that fit on the desktop are listed too, at its depth and rate;
   // in a window any of them opens, full screen none that the system lacks.
-  static const int kWindowSizes[][2] = {{640, 480},   {800, 600},   {1024, 768},  {1152, 864},
-                                        {1280, 720},  {1280, 800},  {1280, 960},  {1280, 1024},
-                                        {1366, 768},  {1440, 900},  {1600, 900},  {1600, 1200},
-                                        {1680, 1050}, {1920, 1080}, {1920, 1200}, {2560, 1440}};
+  static const int kWindowSizes[][2] = {
+      {640, 480},  {800, 600},  {1024, 768}, {1152, 864},  {1280, 720},  {1280, 800},  {1280, 960},  {1280, 1024},
+      {1366, 768}, {1440, 900}, {1600, 900}, {1600, 1200}, {1680, 1050}, {1920, 1080}, {1920, 1200}, {2560, 1440}};
   for (const auto& s : kWindowSizes)
     if (s[0] <= dm.width && s[1] <= dm.height) AddMode(GraphicsMode{s[0], s[1], dm.depth, dm.hertz}, true);
 }
@@ -124,12 +122,10 @@ bool EnsureContext() {
     return false;
   }
   SetContextAttributes();
-  display.hidden =
-      SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
-                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  display.hidden = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (display.hidden) display.context = SDL_GL_CreateContext(display.hidden);
-  if (!display.context || SDL_GL_MakeCurrent(display.hidden, display.context) != 0 ||
-      !RendererInit()) {
+  if (!display.context || SDL_GL_MakeCurrent(display.hidden, display.context) != 0 || !RendererInit()) {
     if (display.context) SDL_GL_DeleteContext(display.context);
     if (display.hidden) SDL_DestroyWindow(display.hidden);
     display.context = nullptr;
@@ -159,7 +155,7 @@ struct Presenter {
   GLsync fence = nullptr;           // the end of the frame's drawing
   bool unbind = false;              // the window is about to close
   bool running = false;
-  SDL_Window* bound = nullptr;      // presenter thread only
+  SDL_Window* bound = nullptr;  // presenter thread only
 };
 // Never destroyed: the thread may still wait on it while the process exits.
 Presenter& presenter = *new Presenter;
@@ -263,8 +259,8 @@ bool GraphicsModeExists(int width, int height, int depth, int hertz) {
   for (std::size_t i = 0; i < list.modes.size(); ++i) {
     const GraphicsMode& m = list.modes[i];
     if (depth != 0 && list.windowOnly[i]) continue;
-    if ((width == 0 || m.width == width) && (height == 0 || m.height == height) &&
-        (depth == 0 || m.depth == depth) && (hertz == 0 || m.hertz == hertz))
+    if ((width == 0 || m.width == width) && (height == 0 || m.height == height) && (depth == 0 || m.depth == depth) &&
+        (hertz == 0 || m.hertz == hertz))
       return true;
   }
   return false;
@@ -281,8 +277,7 @@ bool Graphics(int width, int height, int depth, int hertz, int flags) {
   const char* title = AppTitle.c_str();
   Uint32 wflags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
   if (depth != 0) wflags |= SDL_WINDOW_FULLSCREEN;
-  SDL_Window* win = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                     height, wflags);
+  SDL_Window* win = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, wflags);
   if (!win) return false;
   if (SDL_GL_MakeCurrent(win, display.context) != 0) {
     SDL_GL_MakeCurrent(display.hidden, display.context);
@@ -398,8 +393,7 @@ void Flip(int sync) {
     int dw = display.width, dh = display.height;
     SDL_GL_GetDrawableSize(display.window, &dw, &dh);
     // A frame drawn straight into the window needs the window at its size.
-    if (!gfx::RendererFramebuffer() && (dw != display.width || dh != display.height))
-      gfx::RendererMoveOffscreen();
+    if (!gfx::RendererFramebuffer() && (dw != display.width || dh != display.height)) gfx::RendererMoveOffscreen();
     gfx::RendererFlush();
     gfx::RendererEndFrame();
     if (const GLuint fbo = gfx::RendererFramebuffer()) {
@@ -411,8 +405,7 @@ void Flip(int sync) {
       gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
       // GL counts rows from the bottom; the placement from the top.
       gl.BlitFramebuffer(0, 0, display.width, display.height, p.x, dh - p.y - p.h, p.x + p.w, dh - p.y,
-                         GL_COLOR_BUFFER_BIT,
-                         (p.w == display.width && p.h == display.height) ? GL_NEAREST : GL_LINEAR);
+                         GL_COLOR_BUFFER_BIT, (p.w == display.width && p.h == display.height) ? GL_NEAREST : GL_LINEAR);
       // Drawing resumes in the frame buffer object once the context is back.
       gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
     }

@@ -172,9 +172,9 @@ struct Renderer {
     int page, blend;
   };
   std::vector<Run> runs;
-  std::size_t ringQuads = 0;  // quads the vertex buffer holds
-  std::size_t ringAt = 0;  // the vertex buffer's first free vertex
-  bool restart = false;    // the next draw starts the vertex buffer again
+  std::size_t ringQuads = 0;   // quads the vertex buffer holds
+  std::size_t ringAt = 0;      // the vertex buffer's first free vertex
+  bool restart = false;        // the next draw starts the vertex buffer again
   std::size_t frameQuads = 0;  // quads asked for since the last frame ended
   int quietFrames = 0;         // frames in a row of fewer than kQuietQuads
   bool roomy = false;          // room taken beyond a quiet frame's since the last give-back
@@ -241,15 +241,13 @@ void UseProgram(Program& p) {
 
 void ApplyBlend(int mode) {
   // The blended modes keep the frame's alpha (always 1) through a separate alpha factor.
-  UseProgram(mode == MASKBLEND    ? R.masked
-             : mode == ALPHABLEND ? R.premultiplied
+  UseProgram(mode == MASKBLEND     ? R.masked
+             : mode == ALPHABLEND  ? R.premultiplied
              : mode == kFlatOpaque ? R.flat
                                    : R.blended);
   switch (mode) {
     case kFlatOpaque:
-    case MASKBLEND:
-      gl.Disable(GL_BLEND);
-      break;
+    case MASKBLEND: gl.Disable(GL_BLEND); break;
     case SOLIDBLEND:
       gl.Disable(GL_BLEND);
       gl.Uniform1f(R.blended.uAlphaFloor, 1);
@@ -461,7 +459,8 @@ bool MeetsScreen(float ax, float ay, float ex, float ey, float fx, float fy) {
   // inside its bounding box.
   if (x1 - x0 < 256 && y1 - y0 < 256) return true;
   const float corners[4][2] = {{-1, -1}, {R.vw + 1, -1}, {-1, R.vh + 1}, {R.vw + 1, R.vh + 1}};
-  for (const auto& [nx, ny, across] : {std::tuple{-ey, ex, fx * -ey + fy * ex}, std::tuple{-fy, fx, ex * -fy + ey * fx}}) {
+  for (const auto& [nx, ny, across] :
+       {std::tuple{-ey, ex, fx * -ey + fy * ex}, std::tuple{-fy, fx, ex * -fy + ey * fx}}) {
     // the parallelogram spans 0..across along the normal (n) of one side pair
     const float lo = std::min(across, 0.0f), hi = std::max(across, 0.0f);
     float smin = 0, smax = 0;
@@ -556,7 +555,8 @@ bool PolygonMeetsScreen(const std::vector<Point>& poly) {
 
 // Convex hull of the points (monotone chain), corners in turn.
 std::vector<Point> Hull(std::vector<Point> pts) {
-  std::sort(pts.begin(), pts.end(), [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::sort(pts.begin(), pts.end(),
+            [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   if (pts.size() < 3) return pts;
   auto cross = [](const Point& o, const Point& a, const Point& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -595,8 +595,7 @@ bool EndsOffScreen(const Instance* quads, std::size_t first, std::size_t last) {
 // follows it).
 std::size_t ChainEnd(const Instance* quads, std::size_t count, std::size_t first) {
   std::size_t j = first;
-  while (j + 1 < count && SameShape(quads[j], quads[j + 1]) && Overlaps(Corners(quads[j]), Corners(quads[j + 1])))
-    ++j;
+  while (j + 1 < count && SameShape(quads[j], quads[j + 1]) && Overlaps(Corners(quads[j]), Corners(quads[j + 1]))) ++j;
   return j;
 }
 
@@ -804,8 +803,7 @@ bool RendererMoveOffscreen() {
 }
 
 bool RendererReadPixels(int x, int y, int w, int h, std::uint8_t* out) {
-  if (!R.open || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > R.width || y + h > R.height)
-    return false;
+  if (!R.open || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > R.width || y + h > R.height) return false;
   RendererFlush();
   EnsureCurrent();
   std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * h * 4);
@@ -813,8 +811,7 @@ bool RendererReadPixels(int x, int y, int w, int h, std::uint8_t* out) {
   gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
   gl.ReadPixels(x, R.height - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   const std::size_t stride = static_cast<std::size_t>(w) * 4;
-  for (int r = 0; r < h; ++r)
-    std::memcpy(out + r * stride, rows.data() + (h - 1 - r) * stride, stride);
+  for (int r = 0; r < h; ++r) std::memcpy(out + r * stride, rows.data() + (h - 1 - r) * stride, stride);
   return true;
 }
 
@@ -967,6 +964,5 @@ bool SavePixmapPNG(const Pixmap& pixmap, const std::string& path, int compressio
   if (pixmap.width <= 0 || pixmap.height <= 0 ||
       pixmap.pixels.size() != static_cast<std::size_t>(pixmap.width) * pixmap.height * 4)
     return false;
-  return EncodePNGFile(path, pixmap.width, pixmap.height, pixmap.pixels.data(),
-                       std::clamp(compression, 0, 9));
+  return EncodePNGFile(path, pixmap.width, pixmap.height, pixmap.pixels.data(), std::clamp(compression, 0, 9));
 }

@@ -86,7 +86,10 @@ int ScancodeKey(SDL_Scancode sc) {
 // Typed control characters: SDL's text input carries printable text only.
 int ControlChar(int vk) {
   switch (vk) {
-    case 8: case 9: case 13: case 27: return vk;
+    case 8:
+    case 9:
+    case 13:
+    case 27: return vk;
     default: return 0;
   }
 }
@@ -171,11 +174,8 @@ void HandleEvent(InputCore& in, const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) in.closeRequest = true;
       break;
-    case SDL_QUIT:
-      in.closeRequest = true;
-      break;
-    default:
-      break;
+    case SDL_QUIT: in.closeRequest = true; break;
+    default: break;
   }
 }
 

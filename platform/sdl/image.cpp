@@ -28,7 +28,7 @@ struct Page {
   int texHeight = 0;          // rows the texture holds, up to height
   bool single = false;        // one oversized image, not shared
   bool filtered = true;
-  bool coverage = false;      // one byte a texel, drawn as white with that alpha
+  bool coverage = false;  // one byte a texel, drawn as white with that alpha
   GLuint texture = 0;
   std::vector<Shelf> shelves;
   int nextY = 0;
@@ -103,8 +103,8 @@ void EnsureRows(Page& p, int rows) {
   } else {
     const std::vector<std::uint8_t> white(kWhiteBlock * kWhiteBlock * 4, 255);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteBlock, kWhiteBlock, p.coverage ? GL_RED : GL_RGBA,
-                     GL_UNSIGNED_BYTE, white.data());
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteBlock, kWhiteBlock, p.coverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                     white.data());
   }
   p.texture = fresh;
   p.texHeight = grown;
@@ -130,8 +130,8 @@ int NewPage(int w, int h, bool single, bool filtered, bool coverage) {
   int x = 0, y = 0;
   if (!single) PlaceOnPage(p, kWhiteBlock, kWhiteBlock, x, y);
   std::size_t at = 0;
-  while (at < atlas.pages.size() && !(single && atlas.pages[at].single && !atlas.pages[at].texture &&
-                                      atlas.pages[at].live == 0))
+  while (at < atlas.pages.size() &&
+         !(single && atlas.pages[at].single && !atlas.pages[at].texture && atlas.pages[at].live == 0))
     ++at;
   if (at == atlas.pages.size()) atlas.pages.emplace_back();
   atlas.pages[at] = std::move(p);
@@ -301,14 +301,12 @@ void MaskBlack(std::vector<std::uint8_t>& px) {
 }  // namespace
 }  // namespace gfx
 
-int LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int first, int count,
-                  int flags) {
+int LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int first, int count, int flags) {
   DecodedImage img;
   if (!DecodePNGFile(path, img) || img.width <= 0 || img.height <= 0) return 0;
   if (cellWidth <= 0 || cellHeight <= 0 || first < 0 || count <= 0) return 0;
   const int across = img.width / cellWidth, down = img.height / cellHeight;
-  if (across <= 0 || down <= 0 || static_cast<long>(first) + count > static_cast<long>(across) * down)
-    return 0;
+  if (across <= 0 || down <= 0 || static_cast<long>(first) + count > static_cast<long>(across) * down) return 0;
   if ((flags & MASKEDIMAGE) && !img.hadAlpha) gfx::MaskBlack(img.rgba);
   int handle = gfx::AddImage(cellWidth, cellHeight, count, flags);
   std::vector<std::uint8_t> cell(static_cast<std::size_t>(cellWidth) * cellHeight * 4);

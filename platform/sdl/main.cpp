@@ -35,8 +35,7 @@ int main(int argc, char** argv) {
   }
   sdl_WatchXErrors();
   // A machine without joystick support still plays with keyboard and mouse.
-  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
-    std::fprintf(stderr, "No joystick support: %s\n", SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) std::fprintf(stderr, "No joystick support: %s\n", SDL_GetError());
   SDL_StartTextInput();
 
   std::string dir = AppDir();

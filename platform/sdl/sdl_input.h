@@ -36,8 +36,8 @@ struct InputCore {
   // Keys held when a display closed count again only once let go (events.cpp).
   std::array<bool, 256> keySuppressed{};
   std::array<unsigned long long, 256> keySuppressedSeen{};  // SDL ticks
-  std::deque<int> typed;           // Latin-1 codes waiting for GetChar
-  std::array<HeldState, 4> buttons{};  // 1 left, 2 right, 3 middle
+  std::deque<int> typed;                                    // Latin-1 codes waiting for GetChar
+  std::array<HeldState, 4> buttons{};                       // 1 left, 2 right, 3 middle
   std::array<int, 4> mouseHits{};
   int mouseX = 0, mouseY = 0;
   bool closeRequest = false;

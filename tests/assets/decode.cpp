@@ -1,7 +1,7 @@
 #include "decode.h"
 
-#include <cstdio>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -80,8 +80,7 @@ std::string ReadWav(const std::string& path, Wav& out) {
       if (!haveFmt) return "data before fmt";
       if (out.bits != 16) return "not 16-bit";
       out.samples.resize(len / 2);
-      for (size_t i = 0; i < out.samples.size(); i++)
-        out.samples[i] = std::int16_t(U16(d, body + 2 * i));
+      for (size_t i = 0; i < out.samples.size(); i++) out.samples[i] = std::int16_t(U16(d, body + 2 * i));
       return {};
     }
     at = body + len + (len & 1);

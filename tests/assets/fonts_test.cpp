@@ -31,14 +31,14 @@ TEST_P(ShippedFonts, FontAndLicenceAreThere) {
   EXPECT_NE(lic.find(c.fullText), std::string::npos) << c.licence;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Common, ShippedFonts,
-    ::testing::Values(FontCase{"RobotoCondensed-Bold.ttf", "RobotoCondensed-LICENSE.txt", "Roboto",
-                               "TERMS AND CONDITIONS FOR USE, REPRODUCTION, AND DISTRIBUTION"},
-                      FontCase{"LiberationSansNarrow-Bold.ttf", "LiberationSansNarrow-LICENSE.txt", "LIBERATION",
-                               "TERMS AND CONDITIONS FOR COPYING, DISTRIBUTION AND MODIFICATION"},
-                      FontCase{"DejaVuSansCondensed-Bold.ttf", "DejaVuSansCondensed-LICENSE.txt", "DejaVu",
-                               "Permission is hereby granted, free of charge"}),
-    [](const auto& info) { return CaseName(info.param.font); });
+INSTANTIATE_TEST_SUITE_P(Common, ShippedFonts,
+                         ::testing::Values(FontCase{"RobotoCondensed-Bold.ttf", "RobotoCondensed-LICENSE.txt", "Roboto",
+                                                    "TERMS AND CONDITIONS FOR USE, REPRODUCTION, AND DISTRIBUTION"},
+                                           FontCase{"LiberationSansNarrow-Bold.ttf", "LiberationSansNarrow-LICENSE.txt",
+                                                    "LIBERATION",
+                                                    "TERMS AND CONDITIONS FOR COPYING, DISTRIBUTION AND MODIFICATION"},
+                                           FontCase{"DejaVuSansCondensed-Bold.ttf", "DejaVuSansCondensed-LICENSE.txt",
+                                                    "DejaVu", "Permission is hereby granted, free of charge"}),
+                         [](const auto& info) { return CaseName(info.param.font); });
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "decode.h"
@@ -24,11 +24,11 @@ struct ImageCase {
 std::vector<ImageCase> ImageCases() {
   const std::string c = CommonDir(), g = GameDir();
   return {
-      {c + "icons.png", 128, 128, 0, false},  {c + "logo.png", 0, 0, 512, false},
-      {c + "Brimmel.png", 0, 0, 512, false},  {g + "badges.png", 256, 256, 0, false},
-      {g + "spike.png", 8, 8, 0, true},       {g + "ball.png", 8, 8, 0, true},
-      {g + "ball2.png", 8, 8, 0, true},       {g + "shooter.png", 32, 32, 0, true},
-      {g + "arc.png", 64, 64, 0, true},       {g + "hole.png", 128, 128, 0, true},
+      {c + "icons.png", 128, 128, 0, false},   {c + "logo.png", 0, 0, 512, false},
+      {c + "Brimmel.png", 0, 0, 512, false},   {g + "badges.png", 256, 256, 0, false},
+      {g + "spike.png", 8, 8, 0, true},        {g + "ball.png", 8, 8, 0, true},
+      {g + "ball2.png", 8, 8, 0, true},        {g + "shooter.png", 32, 32, 0, true},
+      {g + "arc.png", 64, 64, 0, true},        {g + "hole.png", 128, 128, 0, true},
       {g + "holeglow.png", 128, 128, 0, true}, {g + "star.png", 128, 128, 0, true},
   };
 }
@@ -135,8 +135,8 @@ TEST(IconSheet, PointerTipIsTheCellCorner) {
   Png p;
   ASSERT_EQ(ReadPng(CommonDir() + "icons.png", p), "");
   int ox = (63 % 8) * 16, oy = (63 / 8) * 16;
-  int tip = std::max({int(p.at(ox, oy)[3]), int(p.at(ox + 1, oy)[3]), int(p.at(ox, oy + 1)[3]),
-                      int(p.at(ox + 1, oy + 1)[3])});
+  int tip = std::max(
+      {int(p.at(ox, oy)[3]), int(p.at(ox + 1, oy)[3]), int(p.at(ox, oy + 1)[3]), int(p.at(ox + 1, oy + 1)[3])});
   EXPECT_GT(tip, 128);
   EXPECT_LT(p.at(ox + 15, oy)[3], 40) << "the top-right corner should be clear";
 }
@@ -218,8 +218,8 @@ TEST(GameImages, GlowsFadeOutBeforeTheirEdge) {
     ASSERT_EQ(ReadPng(GameDir() + f, p), "") << f;
     int worst = 0;
     for (int i = 0; i < p.w; i++)
-      worst = std::max({worst, int(p.at(i, 0)[3]), int(p.at(i, p.h - 1)[3]), int(p.at(0, i)[3]),
-                        int(p.at(p.w - 1, i)[3])});
+      worst =
+          std::max({worst, int(p.at(i, 0)[3]), int(p.at(i, p.h - 1)[3]), int(p.at(0, i)[3]), int(p.at(p.w - 1, i)[3])});
     EXPECT_LT(worst, 48) << f;
   }
 }

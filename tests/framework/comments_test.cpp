@@ -16,7 +16,6 @@ namespace {
 
 class OverlayTest : public FrameworkTest {
  protected:
-
   // Draws made by one call of fn.
   template <class Fn>
   std::vector<headless::DrawRecord> DrawsOf(Fn fn) {

@@ -44,10 +44,12 @@ void ExpectHatDirections(float hat, int up, int right, int down, int left) {
 }  // namespace
 
 TEST_F(ControlsTest, KeyCodesHeldOnlyFromTenTo254) {
-  struct Case { int held; int code; int expect; } cases[] = {
-      {0, 0, 0},       {KEY_TAB, 9, 0}, {KEY_BACKSPACE, 8, 0}, {255, 255, 0},
-      {KEY_UP, 38, 1}, {10, 10, 1},     {254, 254, 1},         {KEY_A, 66, 0},
-      {KEY_A, -65, 0}, {KEY_A, 256, 0}, {KEY_A, 299, 0}};
+  struct Case {
+    int held;
+    int code;
+    int expect;
+  } cases[] = {{0, 0, 0},     {KEY_TAB, 9, 0}, {KEY_BACKSPACE, 8, 0}, {255, 255, 0},   {KEY_UP, 38, 1}, {10, 10, 1},
+               {254, 254, 1}, {KEY_A, 66, 0},  {KEY_A, -65, 0},       {KEY_A, 256, 0}, {KEY_A, 299, 0}};
   for (const auto& c : cases) {
     if (c.held) PressKey(c.held);
     EXPECT_EQ(key(c.code), c.expect) << c.code;
@@ -74,11 +76,16 @@ TEST_F(ControlsTest, PlayKeyReadsThePlayersSlot) {
 
 TEST_F(ControlsTest, DeadZoneIsStrictInSinglePrecision) {
   const int port = AddStick(4, true);
-  struct Case { char axis; float reading; int code; int expect; } cases[] = {
-      {'Y', -0.3f, 300, 0}, {'Y', -0.31f, 300, 1}, {'Y', 0.3f, 301, 0}, {'Y', 0.31f, 301, 1},
+  struct Case {
+    char axis;
+    float reading;
+    int code;
+    int expect;
+  } cases[] = {
+      {'Y', -0.3f, 300, 0},  {'Y', -0.31f, 300, 1}, {'Y', 0.3f, 301, 0},  {'Y', 0.31f, 301, 1},
       {'Y', -0.31f, 301, 0}, {'X', -0.31f, 302, 1}, {'X', 0.31f, 303, 1}, {'Z', -0.5f, 304, 1},
-      {'Z', 0.5f, 305, 1},  {'U', -0.5f, 306, 1},  {'U', 0.5f, 307, 1},  {'V', -0.5f, 308, 1},
-      {'V', 0.5f, 309, 1},  {'R', -0.5f, 310, 1},  {'R', 0.5f, 311, 1},  {'R', 0.5f, 309, 0},
+      {'Z', 0.5f, 305, 1},   {'U', -0.5f, 306, 1},  {'U', 0.5f, 307, 1},  {'V', -0.5f, 308, 1},
+      {'V', 0.5f, 309, 1},   {'R', -0.5f, 310, 1},  {'R', 0.5f, 311, 1},  {'R', 0.5f, 309, 0},
   };
   for (const auto& c : cases) {
     SetJoyAxis(port, c.axis, c.reading);
@@ -114,7 +121,11 @@ TEST_F(ControlsTest, CodesOfNoStickOrNoPartAreNeverHeld) {
 
 TEST_F(ControlsTest, HatDirectionsAndDiagonals) {
   const int port = AddStick(1, true);
-  struct Case { float hat; int up, right, down, left; int reported; } cases[] = {
+  struct Case {
+    float hat;
+    int up, right, down, left;
+    int reported;
+  } cases[] = {
       {0.0f, 1, 0, 0, 0, 320},   {0.125f, 1, 1, 0, 0, 330}, {0.25f, 0, 1, 0, 0, 325},
       {0.375f, 0, 1, 1, 0, 330}, {0.5f, 0, 0, 1, 0, 328},   {0.625f, 0, 0, 1, 1, 330},
       {0.75f, 0, 0, 0, 1, 323},  {0.875f, 1, 0, 0, 1, 330}, {-1.0f, 0, 0, 0, 0, 330},
@@ -135,10 +146,12 @@ TEST_F(ControlsTest, HatDirectionsAndDiagonals) {
 // Every hat bound is strict, and "up" also needs a reading of 0 or more.
 TEST_F(ControlsTest, HatBoundsAreStrict) {
   const int port = AddStick(0, true);
-  struct Case { float hat; int up, right, down, left; } cases[] = {
-      {0.1f, 1, 0, 0, 0},  {0.2f, 0, 1, 0, 0},  {0.3f, 0, 1, 0, 0},  {0.4f, 0, 0, 1, 0},
-      {0.6f, 0, 0, 1, 0},  {0.7f, 0, 0, 0, 1},  {0.8f, 0, 0, 0, 1},  {0.9f, 1, 0, 0, 0},
-      {-0.5f, 0, 0, 0, 0}, {1.5f, 1, 0, 0, 0},
+  struct Case {
+    float hat;
+    int up, right, down, left;
+  } cases[] = {
+      {0.1f, 1, 0, 0, 0}, {0.2f, 0, 1, 0, 0}, {0.3f, 0, 1, 0, 0}, {0.4f, 0, 0, 1, 0},  {0.6f, 0, 0, 1, 0},
+      {0.7f, 0, 0, 0, 1}, {0.8f, 0, 0, 0, 1}, {0.9f, 1, 0, 0, 0}, {-0.5f, 0, 0, 0, 0}, {1.5f, 1, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SetJoyHat(port, c.hat);
@@ -190,10 +203,18 @@ TEST_F(ControlsTest, GetKeyReadsTheHatAfreshForEachTest) {
 TEST_F(ControlsTest, GetKeyPriorities) {
   const int p1 = AddStick(3, true);
   const int p2 = AddStick(3, true);
-  struct Step { void (*setup)(int, int); int expect; const char* what; } steps[] = {
+  struct Step {
+    void (*setup)(int, int);
+    int expect;
+    const char* what;
+  } steps[] = {
       {[](int, int) {}, 0, "nothing held"},
       {[](int, int) { PressMouse(1); }, 0, "mouse buttons have no code"},
-      {[](int, int) { PressKey(KEY_Z); PressKey(KEY_A); }, 65, "lowest key wins"},
+      {[](int, int) {
+         PressKey(KEY_Z);
+         PressKey(KEY_A);
+       },
+       65, "lowest key wins"},
       {[](int, int) { PressKey(KEY_F12); }, 0, "F12 vetoes"},
       // clang-format off
       {[](int, int) { ReleaseKey(KEY_F12); PressKey(KEY_F11); }, 0, "F11 vetoes"},
@@ -240,8 +261,9 @@ TEST_F(ControlsTest, GetKeyIgnoresSticksBeyondTheTables) {
 }
 
 TEST_F(ControlsTest, MouseinIsStrictlyInside) {
-  struct Case { int px, py, expect; } cases[] = {
-      {100, 110, 0}, {101, 101, 1}, {149, 119, 1}, {150, 110, 0}, {120, 120, 0}, {120, 100, 0}};
+  struct Case {
+    int px, py, expect;
+  } cases[] = {{100, 110, 0}, {101, 101, 1}, {149, 119, 1}, {150, 110, 0}, {120, 120, 0}, {120, 100, 0}};
   for (const auto& c : cases) {
     mx = c.px;
     my = c.py;

@@ -37,10 +37,12 @@ TEST_F(DrawingTest, TextAlignsOnUnscaledSize) {
   const std::string txt = "Aligned text";
   const int w = TextWidth(txt), h = TextHeight(txt);
   ASSERT_GT(w, 0);
-  struct Case { int halign, valign; int x, y; } cases[] = {
-      {0, 0, 500, 100},          {1, 0, 500 - w / 2, 100}, {2, 0, 500 - w, 100},
-      {0, 1, 500, 100 - h / 2}, {0, 2, 500, 100 - h},     {1, 2, 500 - w / 2, 100 - h},
-      {3, 3, 500, 100},          {-1, -1, 500, 100},
+  struct Case {
+    int halign, valign;
+    int x, y;
+  } cases[] = {
+      {0, 0, 500, 100},     {1, 0, 500 - w / 2, 100},     {2, 0, 500 - w, 100}, {0, 1, 500, 100 - h / 2},
+      {0, 2, 500, 100 - h}, {1, 2, 500 - w / 2, 100 - h}, {3, 3, 500, 100},     {-1, -1, 500, 100},
   };
   SetSize(3, 2);  // alignment ignores the scale
   for (const auto& c : cases) {
@@ -72,7 +74,11 @@ TEST_F(DrawingTest, EmptyTextDrawsNothing) {
 }
 
 TEST_F(DrawingTest, SetColClampsAndKeepsAlphaWhenOmitted) {
-  struct Case { float r, g, b, a; int er, eg, eb; float ea; } cases[] = {
+  struct Case {
+    float r, g, b, a;
+    int er, eg, eb;
+    float ea;
+  } cases[] = {
       {300, -5, 12.9f, AlphaOmitted, 255, 0, 12, 0.4f},  // alpha stays at 0.4
       {10, 20, 30, 1.5f, 10, 20, 30, 1.0f},
       {10, 20, 30, -0.2f, 10, 20, 30, 0.0f},
@@ -95,8 +101,9 @@ TEST_F(DrawingTest, SetColClampsAndKeepsAlphaWhenOmitted) {
 }
 
 TEST_F(DrawingTest, SetSizeOmittedSecondFactorCopiesTheFirst) {
-  struct Case { float sx, sy, ex, ey; } cases[] = {
-      {2, SizeOmitted, 2, 2}, {2, 3, 2, 3}, {-1.5f, SizeOmitted, -1.5f, -1.5f}, {0, 4, 0, 4}};
+  struct Case {
+    float sx, sy, ex, ey;
+  } cases[] = {{2, SizeOmitted, 2, 2}, {2, 3, 2, 3}, {-1.5f, SizeOmitted, -1.5f, -1.5f}, {0, 4, 0, 4}};
   for (const auto& c : cases) {
     SetSize(c.sx, c.sy);
     float sx, sy;
@@ -112,8 +119,9 @@ TEST_F(DrawingTest, SetSizeOmittedSecondFactorCopiesTheFirst) {
 }
 
 TEST_F(DrawingTest, BlendCodesAndUnknownCodes) {
-  struct Case { int code, mode; } cases[] = {
-      {0, SOLIDBLEND}, {1, ALPHABLEND}, {2, SHADEBLEND}, {3, LIGHTBLEND}};
+  struct Case {
+    int code, mode;
+  } cases[] = {{0, SOLIDBLEND}, {1, ALPHABLEND}, {2, SHADEBLEND}, {3, LIGHTBLEND}};
   for (const auto& c : cases) {
     Blend(c.code);
     EXPECT_EQ(GetBlend(), c.mode) << c.code;
@@ -148,10 +156,13 @@ TEST_F(DrawingTest, ResetDrawRestoresDefaultsButNotTheFont) {
 }
 
 TEST_F(DrawingTest, DrawimgPutsTheScaledTopLeftCornerOnThePoint) {
-  struct Case { float sx, sy; float cx, cy; } cases[] = {
-      {3, 3, 124, 74},     // covers 100..148 x 50..98
+  struct Case {
+    float sx, sy;
+    float cx, cy;
+  } cases[] = {
+      {3, 3, 124, 74},  // covers 100..148 x 50..98
       {1, 1, 108, 58},
-      {-1, 2, 92, 66},     // a negative factor lies on the other side of x
+      {-1, 2, 92, 66},  // a negative factor lies on the other side of x
       {0.5f, 0.25f, 104, 52},
   };
   for (const auto& c : cases) {
@@ -196,8 +207,10 @@ TEST_F(DrawingTest, BudgetKindOutsideTheTableIsRefused) {
 }
 
 TEST_F(DrawingTest, FrameSkipGateHoldsBackBudgetedSpritesOnly) {
-  struct Case { int skip, skipDraw; bool drawn; } cases[] = {
-      {0, 0, true}, {0, 1, true}, {1, 0, true}, {1, 1, false}, {2, 0, false}, {-1, 0, false}};
+  struct Case {
+    int skip, skipDraw;
+    bool drawn;
+  } cases[] = {{0, 0, true}, {0, 1, true}, {1, 0, true}, {1, 1, false}, {2, 0, false}, {-1, 0, false}};
   for (const auto& c : cases) {
     CLS3d(1);
     Options[OPT_FRAME_SKIP] = c.skip;
@@ -239,8 +252,10 @@ TEST_F(DrawingTest, GlowIsCentredOnTheImageAndScaledUp) {
 }
 
 TEST_F(DrawingTest, GlowPassesAreBudgetedApart) {
-  struct Case { int max1, max2; int expectMain, expectGlow; } cases[] = {
-      {0, 5, 0, 1}, {5, 0, 1, 0}, {0, 0, 0, 0}, {5, 5, 1, 1}};
+  struct Case {
+    int max1, max2;
+    int expectMain, expectGlow;
+  } cases[] = {{0, 5, 0, 1}, {5, 0, 1, 0}, {0, 0, 0, 0}, {5, 5, 1, 1}};
   for (const auto& c : cases) {
     CLS3d(1);
     DrawMax[1] = c.max1;
@@ -299,9 +314,9 @@ TEST_F(DrawingTest, UseFontClampsFamilyAndStep) {
     Fontb[slot] = LoadImageFont(path, 10 + slot);
     ASSERT_NE(Fontb[slot], 0);
   }
-  struct Case { int family, step, slot; } cases[] = {
-      {0, 4, 4}, {2, 9, 10}, {4, -1, 0}, {1, 4, 4}, {2, 4, 14}, {3, 4, 24}, {3, 8, 28},
-      {-7, 100, 0}};
+  struct Case {
+    int family, step, slot;
+  } cases[] = {{0, 4, 4}, {2, 9, 10}, {4, -1, 0}, {1, 4, 4}, {2, 4, 14}, {3, 4, 24}, {3, 8, 28}, {-7, 100, 0}};
   for (const auto& c : cases) {
     SetImageFont(0);
     UseFont(c.family, c.step);
@@ -310,10 +325,15 @@ TEST_F(DrawingTest, UseFontClampsFamilyAndStep) {
 }
 
 TEST(LimitTest, ClampsUpperBoundFirst) {
-  struct Case { float v, lo, hi, expect; } cases[] = {
-      {5, 10, 0, 10}, {7, 1, 5, 5}, {-3, 0, 1, 0}, {0.5f, 0, 1, 0.5f}, {kNaN, -1, 1, -1},
-      {std::numeric_limits<float>::infinity(), 0, 255, 255},
-      {-std::numeric_limits<float>::infinity(), 0.25f, 4, 0.25f}};
+  struct Case {
+    float v, lo, hi, expect;
+  } cases[] = {{5, 10, 0, 10},
+               {7, 1, 5, 5},
+               {-3, 0, 1, 0},
+               {0.5f, 0, 1, 0.5f},
+               {kNaN, -1, 1, -1},
+               {std::numeric_limits<float>::infinity(), 0, 255, 255},
+               {-std::numeric_limits<float>::infinity(), 0.25f, 4, 0.25f}};
   for (const auto& c : cases) EXPECT_EQ(LimitF(c.v, c.lo, c.hi), c.expect) << c.v;
   EXPECT_EQ(Limit(7, 1, 5), 5);
   EXPECT_EQ(Limit(5, 10, 0), 10);

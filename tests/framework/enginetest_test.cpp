@@ -34,9 +34,7 @@ class EngineTest : public FrameworkTest {
     for (char& ch : name) {
       if (ch == '/') ch = '_';  // parameterised names carry a slash
     }
-    logPath = (fs::temp_directory_path() /
-               ("fw_engine_" + std::to_string(::getpid()) + "_" + name + ".txt"))
-                  .string();
+    logPath = (fs::temp_directory_path() / ("fw_engine_" + std::to_string(::getpid()) + "_" + name + ".txt")).string();
     DebugFile = WriteFile(logPath);
     ASSERT_NE(DebugFile, 0);
   }
@@ -94,8 +92,7 @@ std::vector<std::string> ExpectedLog(int target, int main, int glowy, int partic
                                 "",
                                 "Engine Test Results",
                                 "",
-                                "\tMaximum Sprites Allowed for " + std::to_string(target) +
-                                    " Frames Per Second",
+                                "\tMaximum Sprites Allowed for " + std::to_string(target) + " Frames Per Second",
                                 "\tMain sprites : " + std::to_string(main),
                                 "\tGlowy Sprites : " + std::to_string(glowy),
                                 "\tParticles : " + std::to_string(particles),
@@ -132,18 +129,18 @@ TEST_P(EngineResults, BudgetLogAndFallbackByLastGoodCount) {
   EXPECT_EQ(DebugMode, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByLastGood, EngineResults,
-    ::testing::Values(ResultCase{1000, {0, 0, 0}, {1000, 500, 250}, true},
-                      ResultCase{1500, {400, 400, 200}, {1000, 500, 250}, true},
-                      ResultCase{2000, {600, 600, 300}, {1000, 600, 300}, true},
-                      ResultCase{2500, {800, 800, 400}, {1000, 800, 400}, true},
-                      ResultCase{3000, {1000, 1000, 500}, {1000, 1000, 500}, false},
-                      ResultCase{5500, {2000, 2000, 1000}, {2000, 2000, 1000}, false},
-                      ResultCase{0, {8000, 8000, 4000}, {8000, 8000, 4000}, false}),
-    [](const ::testing::TestParamInfo<ResultCase>& info) {
-      return info.param.dropAt ? "DropAt" + std::to_string(info.param.dropAt) : std::string("NoDrop");
-    });
+INSTANTIATE_TEST_SUITE_P(ByLastGood, EngineResults,
+                         ::testing::Values(ResultCase{1000, {0, 0, 0}, {1000, 500, 250}, true},
+                                           ResultCase{1500, {400, 400, 200}, {1000, 500, 250}, true},
+                                           ResultCase{2000, {600, 600, 300}, {1000, 600, 300}, true},
+                                           ResultCase{2500, {800, 800, 400}, {1000, 800, 400}, true},
+                                           ResultCase{3000, {1000, 1000, 500}, {1000, 1000, 500}, false},
+                                           ResultCase{5500, {2000, 2000, 1000}, {2000, 2000, 1000}, false},
+                                           ResultCase{0, {8000, 8000, 4000}, {8000, 8000, 4000}, false}),
+                         [](const ::testing::TestParamInfo<ResultCase>& info) {
+                           return info.param.dropAt ? "DropAt" + std::to_string(info.param.dropAt)
+                                                    : std::string("NoDrop");
+                         });
 
 TEST_F(EngineTest, RunLengthFollowsTheStopRule) {
   headless::SetFrameCost(SlowFrom(2501));
@@ -185,16 +182,14 @@ TEST_P(EngineStalls, OnlyAStepSlowEveryTimeEndsTheTest) {
 }
 
 // Run 6 is the first run of step 3000; a drop confirmed there records 2500.
-INSTANTIATE_TEST_SUITE_P(
-    ByStalls, EngineStalls,
-    ::testing::Values(StallCase{"None", {}, 8000, 40},
-                      StallCase{"OnceAtStepEnd", {6}, 8000, 41},
-                      StallCase{"TwiceInARow", {6, 7}, 8000, 42},
-                      StallCase{"ThreeTimesInARow", {6, 7, 8}, 1000, 8},
-                      StallCase{"OnceInEachOfTwoSteps", {6, 8}, 8000, 42},
-                      StallCase{"FirstStep", {1}, 8000, 40},
-                      StallCase{"LastStep", {40}, 8000, 41}),
-    [](const ::testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ByStalls, EngineStalls,
+                         ::testing::Values(StallCase{"None", {}, 8000, 40}, StallCase{"OnceAtStepEnd", {6}, 8000, 41},
+                                           StallCase{"TwiceInARow", {6, 7}, 8000, 42},
+                                           StallCase{"ThreeTimesInARow", {6, 7, 8}, 1000, 8},
+                                           StallCase{"OnceInEachOfTwoSteps", {6, 8}, 8000, 42},
+                                           StallCase{"FirstStep", {1}, 8000, 40},
+                                           StallCase{"LastStep", {40}, 8000, 41}),
+                         [](const ::testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, ARunAgainWaitsAndItsFirstFrameStartsAfterTheWait) {
   const int base = BaseFrameLength();
@@ -374,8 +369,10 @@ TEST_P(EngineFrame, FirstFrameDrawsStripesLogosAndSprites) {
     EXPECT_EQ(d.alpha, 1);
   }
   ASSERT_NE(shown[i].kind, headless::DrawKind::Rect) << "more stripes than " << c.stripes;
-  const struct { int image; float x, y; } logos[] = {
-      {logo, 0.3f * c.vw, 0.3f * c.vh}, {BrimmelLogo, 0.7f * c.vw, 0.7f * c.vh}};
+  const struct {
+    int image;
+    float x, y;
+  } logos[] = {{logo, 0.3f * c.vw, 0.3f * c.vh}, {BrimmelLogo, 0.7f * c.vw, 0.7f * c.vh}};
   for (const auto& l : logos) {
     const auto& d = shown[i++];
     ASSERT_EQ(d.kind, headless::DrawKind::Image);
@@ -406,8 +403,7 @@ TEST_P(EngineFrame, FirstFrameDrawsStripesLogosAndSprites) {
     EXPECT_EQ(d.alpha, 0);
     EXPECT_EQ(d.red + d.green + d.blue, 0);
   }
-  EXPECT_FALSE(i < shown.size() && shown[i].kind == headless::DrawKind::Image &&
-               shown[i].image == CommonIcons)
+  EXPECT_FALSE(i < shown.size() && shown[i].kind == headless::DrawKind::Image && shown[i].image == CommonIcons)
       << "more than n + 1 sprites";
 }
 

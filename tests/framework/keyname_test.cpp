@@ -26,9 +26,14 @@ TEST(KeyNameTest, NamesByCode) {
       // joystick codes: the stick takes no part
       {300, "Y-"}, {311, "R+"}, {312, "-18"}, {320, "Up"}, {323, "Left"}, {325, "Right"},
       {328, "Down"}, {329, "-1"}, {330, "0"}, {348, "18"}, {349, "19"}, {350, "Y-"}, {499, "19"},
-  // clang-format on
+      // clang-format on
       // outside every range
-      {256, "U-"}, {299, "19"}, {500, "Y-"}, {-1, "-31"}, {-50, "Y-"}, {-49, "-79"},
+      {256, "U-"},
+      {299, "19"},
+      {500, "Y-"},
+      {-1, "-31"},
+      {-50, "Y-"},
+      {-49, "-79"},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyName(c.code), c.name) << c.code;
 }
@@ -36,5 +41,5 @@ TEST(KeyNameTest, NamesByCode) {
 TEST(KeyNameTest, EveryCodeHasANonEmptyName) {
   for (int code = -2000; code <= 2000; ++code) EXPECT_FALSE(KeyName(code).empty()) << code;
   EXPECT_EQ(KeyName(std::numeric_limits<int>::min()), "-78");  // -2147483648 % 50 = -48
-  EXPECT_EQ(KeyName(std::numeric_limits<int>::max()), "17");  // 2147483647 % 50 = 47
+  EXPECT_EQ(KeyName(std::numeric_limits<int>::max()), "17");   // 2147483647 % 50 = 47
 }

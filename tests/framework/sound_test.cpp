@@ -109,10 +109,11 @@ TEST_F(SoundTest, VolumeRuleAndClamps) {
       {50, 50, 0.1f, 1, 0, 0.25f, 0.25f, 0},   {50, 50, 10, 1, 0, 0.25f, 4, 0},
       {50, 50, 1, 1, -3, 0.25f, 1, -1},        {50, 50, 1, 1, 3, 0.25f, 1, 1},
       {50, 50, nan, nan, nan, 0, 0.25f, -1},   {0, 50, 1, 1, 0, 0, 1, 0},
-  // clang-format on
+      // clang-format on
       {30, 70, 1, 1, 0, 0.21f, 1, 0},
       // whatever the settings file held, no overflow and no volume above 1
-      {2000000000, 2000000000, 1, 1, 0, 1, 1, 0}, {-50, 50, 1, 1, 0, 0, 1, 0},
+      {2000000000, 2000000000, 1, 1, 0, 1, 1, 0},
+      {-50, 50, 1, 1, 0, 0, 1, 0},
       {std::numeric_limits<int>::min(), 100, 1, 1, 0, 0, 1, 0},
   };
   for (const auto& c : cases) {
@@ -140,9 +141,12 @@ TEST_F(SoundTest, NothingIsTouchedWhenSilentOrMissing) {
   PlaySFX(2, 1, 1, 0);
   ASSERT_EQ(LChan, 21);
   headless::ClearSoundCalls();
-  struct Case { int effects; int n; } cases[] = {
-      {0, 2}, {-5, 2}, {50, 9}, {50, 0}, {50, 200}, {50, -1}, {50, 201}, {50, 1000000},
-      {50, std::numeric_limits<int>::min()}};
+  struct Case {
+    int effects;
+    int n;
+  } cases[] = {{0, 2},    {-5, 2},       {50, 9},
+               {50, 0},   {50, 200},     {50, -1},
+               {50, 201}, {50, 1000000}, {50, std::numeric_limits<int>::min()}};
   for (const auto& c : cases) {
     Options[OPT_EFFECTS_VOLUME] = c.effects;
     PlaySFX(c.n, 1, 1, 0);
@@ -195,7 +199,10 @@ TEST_F(SoundTest, PlayMusicKeepsOneChannelOfItsOwn) {
 }
 
 TEST_F(SoundTest, ReleasedSlotStopsOnlyWhatStillSounds) {
-  struct Case { int lengthMs; size_t stops; } cases[] = {{100000, 1}, {0, 0}};
+  struct Case {
+    int lengthMs;
+    size_t stops;
+  } cases[] = {{100000, 1}, {0, 0}};
   for (const auto& c : cases) {
     headless::SetSoundLength(c.lengthMs);
     PlaySFX(2, 1, 1, 0);

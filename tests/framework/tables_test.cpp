@@ -24,7 +24,11 @@ struct TableCase {
 
 TEST(FrameworkTables, OneResetPutsBackEveryTable) {
   const TableCase cases[] = {
-      {"settings", [] { Options[OPT_WIDTH] = 1024; AuxDrivers = {"Null"}; },
+      {"settings",
+       [] {
+         Options[OPT_WIDTH] = 1024;
+         AuxDrivers = {"Null"};
+       },
        [] { return Options[OPT_WIDTH] == 0 && AuxDrivers.empty(); }},
       // clang-format off
       {"screen sizes", [] { VScrw = 640; MostResses = 3; }, [] { return VScrw == 1280 && MostResses == 0; }},
@@ -36,11 +40,21 @@ TEST(FrameworkTables, OneResetPutsBackEveryTable) {
        [] { return MainFont == "RobotoCondensed-Bold" && Font[3] == 0; }},
       {"shared images", [] { CommonIconsF = 4; BadgeGet = 2; }, [] { return CommonIconsF == 0 && BadgeGet == 0; }},
       {"game session", [] { AvailablePlayers = 1; GameMode = 2; },
-      // clang-format on
+       // clang-format on
        [] { return AvailablePlayers == 4 && GameMode == 0; }},
-      {"game progress", [] { InGame = 1; score = 500; MyBest[3] = 4; },
+      {"game progress",
+       [] {
+         InGame = 1;
+         score = 500;
+         MyBest[3] = 4;
+       },
        [] { return InGame == 0 && score == 0 && MyBest[3] == 0; }},
-      {"player record", [] { MyName = "Ada"; Mybadges = 3; }, [] { return MyName == "Player" && Mybadges == 0; }},
+      {"player record",
+       [] {
+         MyName = "Ada";
+         Mybadges = 3;
+       },
+       [] { return MyName == "Player" && Mybadges == 0; }},
   };
   support::FreshState();
   for (const TableCase& c : cases) {
@@ -64,15 +78,34 @@ TEST(FrameworkTables, NamedChangesTouchOnlyWhatTheyName) {
       {"a volume", [] { SetVolume(OPT_MUSIC_VOLUME, 70); }, [] { return Options[OPT_MUSIC_VOLUME] == 70; }, 1},
       {"a volume of another slot", [] { SetVolume(OPT_WIDTH, 70); }, nullptr, 0},
       {"an option", [] { SetOption(OPT_FULLSCREEN, 1); }, [] { return Options[OPT_FULLSCREEN] == 1; }, 1},
-      {"an option past the table", [] { SetOption(100, 1); SetOption(-1, 1); }, nullptr, 0},
+      {"an option past the table",
+       [] {
+         SetOption(100, 1);
+         SetOption(-1, 1);
+       },
+       nullptr, 0},
       {"a listed size", [] { ChooseDisplayMode(2); },
        [] { return Options[OPT_MODE_INDEX] == 2 && Options[OPT_WIDTH] == 1280 && Options[OPT_HEIGHT] == 720; }, 3},
-      {"a size past the list", [] { ChooseDisplayMode(3); ChooseDisplayMode(0); },
+      {"a size past the list",
+       [] {
+         ChooseDisplayMode(3);
+         ChooseDisplayMode(0);
+       },
        [] { return Options[OPT_MODE_INDEX] == 1 && Options[OPT_WIDTH] == 800; }, 0},
       {"a control", [] { BindControl(CONTROL_BUTTON1, 44); }, [] { return KeyV[CONTROL_BUTTON1] == 44; }, 1},
-      {"a control past the table", [] { BindControl(101, 44); BindControl(-1, 44); }, nullptr, 0},
+      {"a control past the table",
+       [] {
+         BindControl(101, 44);
+         BindControl(-1, 44);
+       },
+       nullptr, 0},
       {"a stick", [] { ToggleStick(2); }, [] { return StickOn[2] == 0; }, 1},
-      {"a stick past the slots", [] { ToggleStick(0); ToggleStick(5); }, nullptr, 0},
+      {"a stick past the slots",
+       [] {
+         ToggleStick(0);
+         ToggleStick(5);
+       },
+       nullptr, 0},
   };
   for (const ChangeCase& c : cases) {
     support::FreshState();

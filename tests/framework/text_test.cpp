@@ -21,13 +21,20 @@ TEST(SplitTextTest, Fields) {
       {"plain", "=", 1, 0, "plain"},       {"plain", "=", 2, 0, "plain"},  {"plain", "=", 3, 0, "-+-"},
       {"aXbxc", "x", 2, 0, "c"},           {"aXbxc", "X", 2, 0, "bxc"},
       {"ab::cd", "::", 2, 0, ":cd"},       {"ab::cd", "::", 1, 0, "ab"},
-  // clang-format on
+      // clang-format on
       // an empty delimiter is found everywhere
-      {"ab", "", 1, 0, ""}, {"ab", "", 2, 0, ""}, {"ab", "", 3, 0, ""}, {"ab", "", 4, 0, ""},
+      {"ab", "", 1, 0, ""},
+      {"ab", "", 2, 0, ""},
+      {"ab", "", 3, 0, ""},
+      {"ab", "", 4, 0, ""},
       {"ab", "", 5, 0, "-+-"},
       // spaces mode: a space before a later delimiter also ends a field
-      {"a b|c", "|", 1, 1, "a"},           {"a b|c", "|", 2, 1, "b"},      {"a b|c", "|", 3, 1, "c"},
-      {"a|b c", "|", 2, 1, "b c"},         {"a b c", "|", 1, 1, "a b c"},  {"a b|c", "|", 2, 2, "c"},
+      {"a b|c", "|", 1, 1, "a"},
+      {"a b|c", "|", 2, 1, "b"},
+      {"a b|c", "|", 3, 1, "c"},
+      {"a|b c", "|", 2, 1, "b c"},
+      {"a b c", "|", 1, 1, "a b c"},
+      {"a b|c", "|", 2, 2, "c"},
       {"1,2,3", ",", 2, 0, "2"},
   };
   for (const auto& c : cases)
@@ -41,7 +48,10 @@ TEST(SplitTextTest, HugeFieldNumberReturnsAtOnce) {
 }
 
 TEST(SFWTest, RemovesTheTwelveCharacters) {
-  struct Case { const char* in; const char* out; } cases[] = {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
       {"#',`.\\/:|*?\"", ""},
       {"#217 : Vorrel Skorp 18 Dec 2026 14:07:09", "217  Vorrel Skorp 18 Dec 2026 140709"},
       {"a (b) _c-d+e=f;g!h", "a (b) _c-d+e=f;g!h"},
@@ -57,7 +67,7 @@ TEST(IniTest, KeyAndValue) {
   struct Case { const char* line; const char* key; const char* value; } cases[] = {
       {"Width = 800", "WIDTH", "800"},  {"  master=50 ", "MASTER", "50"}, {"[Graphics]", "[GRAPHICS]", "[Graphics]"},
       {"Sound=", "SOUND", ""},          {"a=b=c", "A", "b"},              {"", "", ""},
-  // clang-format on
+      // clang-format on
       {"=x", "", "x"},
   };
   for (const auto& c : cases) {
@@ -72,7 +82,7 @@ TEST(Hex2IntTest, Digits) {
       {"", 0},          {"0", 0},        {"F", 15},      {"FF", 255},   {"7FFFFFFF", 2147483647},
       {"FFFFFFFF", -1}, {"80000000", std::numeric_limits<int>::min()}, {"123456789", 0x23456789},
       {"ff", 0},        {"$1A", 26},     {"0x1A", 26},   {"1g2", 258},  {" 1", 1},  {"1 ", 16},
-  // clang-format on
+      // clang-format on
       {"DEADBEEF", static_cast<int>(0xDEADBEEFu)},
   };
   for (const auto& c : cases) EXPECT_EQ(Hex2Int(c.text), c.value) << c.text;
@@ -96,7 +106,10 @@ TEST(XorTest, WorkedValuesAndRoundTrip) {
 }
 
 TEST(RunLengthTest, PackedForms) {
-  struct Case { std::string plain; std::string packed; } cases[] = {
+  struct Case {
+    std::string plain;
+    std::string packed;
+  } cases[] = {
       {"x", "Ax"},
       {"aaab", "CaAb"},
       {std::string(52, 'q'), "zq"},
@@ -117,15 +130,18 @@ TEST(RunLengthTest, PackedForms) {
 }
 
 TEST(RunLengthTest, UnpackSkipsWhatIsNoCount) {
-  struct Case { std::string packed; std::string plain; } cases[] = {
+  struct Case {
+    std::string packed;
+    std::string plain;
+  } cases[] = {
       {"", ""},
-      {"A", ""},                 // a count letter with no run character
-      {"AxB", "x"},              // nor one in the last place
-      {"1Ax, Ay", "xy"},         // digits, commas and spaces between pairs vanish
+      {"A", ""},          // a count letter with no run character
+      {"AxB", "x"},       // nor one in the last place
+      {"1Ax, Ay", "xy"},  // digits, commas and spaces between pairs vanish
       {"[x", std::string(21, 'x')},
       {"`x", std::string(26, 'x')},
       {"Bz", "zz"},
-      {"{Ax", "x"},              // 123 is no count
+      {"{Ax", "x"},  // 123 is no count
   };
   for (const auto& c : cases) EXPECT_EQ(Qeulrunch(c.packed), c.plain) << c.packed;
 }

@@ -7,7 +7,12 @@
 #include "platform/clock.h"
 
 TEST_F(FrameworkTest, TimestampsFromTheCalendar) {
-  struct Case { const char* date; const char* time; std::int64_t stamp; const char* printedDate; } cases[] = {
+  struct Case {
+    const char* date;
+    const char* time;
+    std::int64_t stamp;
+    const char* printedDate;
+  } cases[] = {
       {"05 Mar 2010", "14:07:09", 64611526029LL, "05-03-2010"},
       {"31 Jan 2010", "12:00:00", 64608408000LL, "31-01-2010"},
       {"31 Dec 2010", "23:59:59", 64637913599LL, "31-12-2010"},
@@ -50,7 +55,11 @@ TEST_F(FrameworkTest, TimestampsRiseAcrossShortMonths) {
 }
 
 TEST(StampTextTest, OddStamps) {
-  struct Case { std::int64_t ts; const char* date; const char* time; } cases[] = {
+  struct Case {
+    std::int64_t ts;
+    const char* date;
+    const char* time;
+  } cases[] = {
       {0, "00-00-0000", "00:00:00"},
       {-1, "00-00-0000", "00:00:-1"},
       {((((12345LL * 12 + 1) * 31 + 1) * 24 + 1) * 60 + 2) * 60 + 3, "01-01-2345", "01:02:03"},
@@ -80,9 +89,11 @@ TEST_F(FrameworkTest, MMillisecsIsThePlatformClock) {
 
 TEST(ClockTest, DifferencesSurviveTheWrap) {
   constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
-  struct Case { int earlier, later, diff; } cases[] = {
-      {100, 2600, 2500}, {2600, 100, -2500}, {kMax - 4, kMin + 5, 10}, {kMin + 5, kMax - 4, -10},
-      {-20, 30, 50}, {0, 0, 0},
+  struct Case {
+    int earlier, later, diff;
+  } cases[] = {
+      {100, 2600, 2500},         {2600, 100, -2500}, {kMax - 4, kMin + 5, 10},
+      {kMin + 5, kMax - 4, -10}, {-20, 30, 50},      {0, 0, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(MillisecsBetween(c.earlier, c.later), c.diff) << c.earlier;
   headless::SetClock(9000);
@@ -97,7 +108,7 @@ TEST(CalendarTest, MillstoTimeFlags) {
       {3725000, 1, 1, 1, "01:02:05"}, {3725000, 0, 0, 0, ""},   {3725000, 2, 2, 2, ""},
       {0, 1, 1, 1, "00:00:00"},    {90061000, 1, 1, 1, "01:01:01"}, {999, 1, 1, 1, "00:00:00"},
       {-5000, 1, 0, 0, "-5"},      {-15000, 1, 0, 0, "15"},
-  // clang-format on
+      // clang-format on
       {std::numeric_limits<int>::max(), 1, 1, 1, "20:31:23"},
   };
   for (const auto& c : cases)
@@ -105,7 +116,10 @@ TEST(CalendarTest, MillstoTimeFlags) {
 }
 
 TEST(CalendarTest, WeekdayOfDate) {
-  struct Case { const char* date; int day; } cases[] = {
+  struct Case {
+    const char* date;
+    int day;
+  } cases[] = {
       {"17-12-2009", 4}, {"01-03-2000", 3}, {"01-03-2100", 1}, {"01-01-2000", 6},
       {"29-02-2000", 2}, {"18-12-2026", 5}, {"04-07-1776", 4}, {"01-01-1900", 1},
   };
@@ -122,20 +136,25 @@ TEST(CalendarTest, WeekdayOfDate) {
 }
 
 TEST(CalendarTest, DaysInMonth) {
-  struct Case { const char* date; int days; } cases[] = {
-      {"01-01-2010", 31}, {"01-04-2010", 30}, {"01-06-2010", 30}, {"01-09-2010", 30},
-      {"01-11-2010", 30}, {"01-02-2009", 28}, {"01-02-2008", 29}, {"01-02-2100", 29},
-      {"01-02-1900", 29}, {"01-00-2010", 31}, {"01-13-2010", 31}, {"01-12-2010", 31},
-      {"01--4-2010", 31}, {"", 31},
+  struct Case {
+    const char* date;
+    int days;
+  } cases[] = {
+      {"01-01-2010", 31}, {"01-04-2010", 30}, {"01-06-2010", 30}, {"01-09-2010", 30}, {"01-11-2010", 30},
+      {"01-02-2009", 28}, {"01-02-2008", 29}, {"01-02-2100", 29}, {"01-02-1900", 29}, {"01-00-2010", 31},
+      {"01-13-2010", 31}, {"01-12-2010", 31}, {"01--4-2010", 31}, {"", 31},
   };
   for (const auto& c : cases) EXPECT_EQ(CalenderDays(c.date), c.days) << c.date;
 }
 
 TEST(CalendarTest, MonthNames) {
-  struct Case { int month, style; const char* name; } cases[] = {
-      {1, 0, "Jan"}, {1, 1, "January"}, {5, 0, "May"}, {5, 1, "May"}, {9, 0, "Sep"},
-      {9, 1, "September"}, {12, 0, "Dec"}, {12, 1, "December"}, {0, 0, ""}, {13, 1, ""},
-      {1, 2, ""}, {1, -1, ""}, {-1, 0, ""},
+  struct Case {
+    int month, style;
+    const char* name;
+  } cases[] = {
+      {1, 0, "Jan"},       {1, 1, "January"}, {5, 0, "May"},       {5, 1, "May"}, {9, 0, "Sep"},
+      {9, 1, "September"}, {12, 0, "Dec"},    {12, 1, "December"}, {0, 0, ""},    {13, 1, ""},
+      {1, 2, ""},          {1, -1, ""},       {-1, 0, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(MonthName(c.month, c.style), c.name) << c.month << "," << c.style;
 }

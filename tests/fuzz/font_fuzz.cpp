@@ -1,7 +1,7 @@
 // A font file. Its last byte picks the pixel size (6..69) and, by its top
 // bit, smoothed or monochrome glyphs; fonts ignore bytes past their tables.
-#include "tests/fuzz/fuzz_support.h"
 #include "platform/common/fontface.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #include <cstdlib>
 

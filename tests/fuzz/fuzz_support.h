@@ -15,7 +15,8 @@ namespace fuzz {
 inline const std::string& Scratch() {
   // Never freed: the clean-up at exit runs after static objects are gone.
   static const std::string* dir = [] {
-    std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+    std::string base =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
     std::string templ = base + "/fuzz-XXXXXX";
     if (!::mkdtemp(templ.data())) std::abort();
     std::atexit([] { std::filesystem::remove_all(*dir); });

@@ -159,7 +159,7 @@ void WavSeeds(const fs::path& dir) {
     int tag, channels, bits;
     bool extensible, list;
   } kinds[] = {
-      {"pcm8", 1, 1, 8, false, false},     {"pcm16", 1, 2, 16, false, true},  {"pcm24", 1, 1, 24, false, false},
+      {"pcm8", 1, 1, 8, false, false},     {"pcm16", 1, 2, 16, false, true},   {"pcm24", 1, 1, 24, false, false},
       {"pcm32", 1, 2, 32, false, false},   {"float32", 3, 1, 32, false, true}, {"ext16", 1, 2, 16, true, false},
       {"extfloat", 3, 2, 32, true, false},
   };

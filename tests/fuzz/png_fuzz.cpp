@@ -1,8 +1,8 @@
 // A PNG image file. Inputs of odd length get every chunk's CRC recomputed
 // first, so that changes to a chunk's contents reach the decoder instead of
 // stopping at its checksum; those of even length are read as they are.
-#include "tests/fuzz/fuzz_support.h"
 #include "platform/common/pngio.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #include <zlib.h>
 
@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Put(path, bytes.data(), bytes.size());
   DecodedImage img;
   const bool ok = DecodePNGFile(path, img);
-  if (ok != (img.rgba.size() == static_cast<std::size_t>(img.width) * img.height * 4 && !img.rgba.empty())) std::abort();
+  if (ok != (img.rgba.size() == static_cast<std::size_t>(img.width) * img.height * 4 && !img.rgba.empty()))
+    std::abort();
   return 0;
 }

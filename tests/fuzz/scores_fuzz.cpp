@@ -1,8 +1,8 @@
 // "scores.dat": read, saved back and read again.
-#include "tests/fuzz/fuzz_support.h"
 #include "platform/headless/headless.h"
 #include "records/records.h"
 #include "shell/shell.h"
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool inScratch = [] {

@@ -1,8 +1,8 @@
 // "Setup.ini" through the start-up's settings step, then the lines a save
 // would write from what it read.
-#include "tests/fuzz/fuzz_support.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   headless::Reset();

@@ -1,9 +1,9 @@
 // A song-rule file: read, its first patterns drawn and two of them played
 // row by row.
-#include "tests/fuzz/fuzz_support.h"
 #include "musicgen/musicgen.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool inScratch = [] {

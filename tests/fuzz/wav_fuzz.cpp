@@ -1,6 +1,6 @@
 // A WAV sound file.
-#include "tests/fuzz/fuzz_support.h"
 #include "platform/common/wavio.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #include <cstdlib>
 

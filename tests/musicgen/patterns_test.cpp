@@ -55,8 +55,13 @@ TEST_F(Patterns, TheChordLineSetsHowManyPatternsASectionLasts) {
     std::vector<int> patternAt;  // QelM_PatternAt after each of the first patterns
   };
   const Case cases[] = {
-      {"qrtq" "qrtq", {1, 2, 1, 2, 1}},
-      {"qrtq" "qrtq" "qr", {1, 2, 1, 2, 1}},  // the last two never begin a pattern
+      {"qrtq"
+       "qrtq",
+       {1, 2, 1, 2, 1}},
+      {"qrtq"
+       "qrtq"
+       "qr",
+       {1, 2, 1, 2, 1}},  // the last two never begin a pattern
       {"qrt", {1, 1, 1}},
       {"", {1, 1, 1}},  // a line of only quotes
       {"qrtqqrtqqrtq", {1, 2, 3, 1, 2}},
@@ -126,10 +131,8 @@ TEST_F(Patterns, StretchModesDoubleAsTheirTableSays) {
     int factor[3];            // by the stretch draw 0, 1, 2
   };
   const Case cases[] = {
-      {"no stretch line", "", {2, 2, 2}},
-      {"FALSE", "STRETCH FALSE\n", {1, 1, 1}},
-      {"RANDOM", "STRETCH RANDOM\n", {1, 2, 2}},
-      {"RANDOM+", "STRETCH RANDOM+\n", {1, 2, 4}},
+      {"no stretch line", "", {2, 2, 2}},        {"FALSE", "STRETCH FALSE\n", {1, 1, 1}},
+      {"RANDOM", "STRETCH RANDOM\n", {1, 2, 2}}, {"RANDOM+", "STRETCH RANDOM+\n", {1, 2, 4}},
       {"DOUBLE", "STRETCH DOUBLE\n", {4, 4, 4}},
   };
   const std::vector<std::string> lines = {"q w", "ert", "y"};
@@ -160,11 +163,11 @@ TEST_F(Patterns, GridCellsFollowTheirLines) {
     for (int i = 0; i < 100; ++i) s += static_cast<char>('0' + (i * 7) % 10);
     return s;
   }();
-  QelM_DrumloopA = "1234567890123456";                   // 16
-  QelM_DrumloopB = "12 4567.9a12345678123456";           // 24, with silent characters
-  QelM_BassBeat = "qwertyuiop[]zxcvbnm qwer";            // 24
-  QelM_MelodyBeat = "     ";                             // only rests
-  QelM_MelodyBeatB = drum100;                            // digits: 1, 4 and 8 are no notes
+  QelM_DrumloopA = "1234567890123456";          // 16
+  QelM_DrumloopB = "12 4567.9a12345678123456";  // 24, with silent characters
+  QelM_BassBeat = "qwertyuiop[]zxcvbnm qwer";   // 24
+  QelM_MelodyBeat = "     ";                    // only rests
+  QelM_MelodyBeatB = drum100;                   // digits: 1, 4 and 8 are no notes
   QelM_NextPattern();
   ASSERT_EQ(QelM_PatternAt, 2) << "the same section goes on";
   for (int r = 0; r < 64; ++r) {

@@ -24,14 +24,14 @@ int main(int argc, char** argv) {
   QelM_NewSong(argv[2], std::atoi(argv[3]), 125);
   for (int k = 0; k < std::atof(argv[4]) / 3.968; ++k) {
     if (QelM_PatternAt == 1)
-      std::printf("pattern %d: chord \"%s\" samples %d %d %d, open %d%d%d%d%d ahead %d%d%d%d%d go %d%d%d%d%d\n"
-                  "  A \"%s\"\n  B \"%s\"\n  bass \"%s\"\n  lead \"%s\"\n  acc \"%s\"\n",
-                  QelM_SongAt, QelM_Chord.c_str(), QelM_PatternUse[1], QelM_PatternUse[2], QelM_PatternUse[3],
-                  !QelM_Mute[0], !QelM_Mute[1], !QelM_Mute[2], !QelM_Mute[3], !QelM_Mute[4], !QelM_MuteAhead[0],
-                  !QelM_MuteAhead[1], !QelM_MuteAhead[2], !QelM_MuteAhead[3], !QelM_MuteAhead[4],
-                  QelM_MuteAheadGo[0], QelM_MuteAheadGo[1], QelM_MuteAheadGo[2], QelM_MuteAheadGo[3],
-                  QelM_MuteAheadGo[4], QelM_DrumloopA.c_str(), QelM_DrumloopB.c_str(), QelM_BassBeat.c_str(),
-                  QelM_MelodyBeat.c_str(), QelM_MelodyBeatB.c_str());
+      std::printf(
+          "pattern %d: chord \"%s\" samples %d %d %d, open %d%d%d%d%d ahead %d%d%d%d%d go %d%d%d%d%d\n"
+          "  A \"%s\"\n  B \"%s\"\n  bass \"%s\"\n  lead \"%s\"\n  acc \"%s\"\n",
+          QelM_SongAt, QelM_Chord.c_str(), QelM_PatternUse[1], QelM_PatternUse[2], QelM_PatternUse[3], !QelM_Mute[0],
+          !QelM_Mute[1], !QelM_Mute[2], !QelM_Mute[3], !QelM_Mute[4], !QelM_MuteAhead[0], !QelM_MuteAhead[1],
+          !QelM_MuteAhead[2], !QelM_MuteAhead[3], !QelM_MuteAhead[4], QelM_MuteAheadGo[0], QelM_MuteAheadGo[1],
+          QelM_MuteAheadGo[2], QelM_MuteAheadGo[3], QelM_MuteAheadGo[4], QelM_DrumloopA.c_str(), QelM_DrumloopB.c_str(),
+          QelM_BassBeat.c_str(), QelM_MelodyBeat.c_str(), QelM_MelodyBeatB.c_str());
     QelM_NextPattern();
   }
   auto r = musictest::RenderSong(argv[2], std::atoi(argv[3]), 125, std::atof(argv[4]));

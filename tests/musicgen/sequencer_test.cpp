@@ -253,7 +253,7 @@ TEST_F(Sequencer, ANoteOnAnEmptySlotTouchesNoChannel) {
   Busy();
   PlayTo(0);
   const int ringing[5] = {Channel[0], Channel[1], Channel[2], Channel[3], Channel[4]};
-  QelM_inst[1] = 0;                                       // drums A's sample missing
+  QelM_inst[1] = 0;                                             // drums A's sample missing
   QelM_inst[static_cast<size_t>(30 + QelM_PatternUse[2])] = 0;  // the lead's too
   headless::ClearSoundCalls();
   PlayTo(1);
@@ -322,8 +322,9 @@ TEST_F(Sequencer, TempoOfOneOrLessPlaysOneRowPerCall) {
 }
 
 TEST_F(Sequencer, SeedsTwoToTheTwentyFirstApartPlayTheSameSong) {
-  Song("t", "[CHORDS]\n\"qrtq\"\n\"qqrrttqq\"\n[DRUMS]\n\"1.3.\"\n\"1.2.33\"\n[BASS]\n\"q.t\"\n\"q..i\"\n"
-            "[MELODY]\n\"e.t.y\"\n\"w\"\n[ACCOMPANY]\n\"q\"\n\"t.e\"\n");
+  Song("t",
+       "[CHORDS]\n\"qrtq\"\n\"qqrrttqq\"\n[DRUMS]\n\"1.3.\"\n\"1.2.33\"\n[BASS]\n\"q.t\"\n\"q..i\"\n"
+       "[MELODY]\n\"e.t.y\"\n\"w\"\n[ACCOMPANY]\n\"q\"\n\"t.e\"\n");
   auto grids = [](int seed) {
     std::vector<float> all;
     QelM_NewSong("t", seed, 125);

@@ -23,9 +23,8 @@ class FilesTest : public ::testing::Test {
  protected:
   fs::path dir;
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("files_test_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("files_test_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -155,7 +154,7 @@ TEST_F(FilesTest, FileTypesAndFolders) {
     std::string path;
     int type;
   } cases[] = {{P("file.txt"), FILETYPE_FILE}, {P("sub"), FILETYPE_DIR}, {P("sub/"), FILETYPE_DIR},
-               {P("nothing"), FILETYPE_NONE}, {"", FILETYPE_NONE}, {P("file.txt/x"), FILETYPE_NONE}};
+               {P("nothing"), FILETYPE_NONE},  {"", FILETYPE_NONE},      {P("file.txt/x"), FILETYPE_NONE}};
   for (const auto& c : cases) EXPECT_EQ(FileType(c.path), c.type) << c.path;
 
   const std::string before = CurrentDir();
@@ -242,8 +241,8 @@ enum class Target { Plain, ReadOnly, Link, LinkChain, DanglingLink, Pipe, TempIs
 struct SaveCase {
   const char* what;
   Target target;
-  bool saved;            // SaveLinesAtomic's result
-  bool replaced;         // the file the name leads to holds the new lines
+  bool saved;     // SaveLinesAtomic's result
+  bool replaced;  // the file the name leads to holds the new lines
 };
 
 class SaveTargets : public FilesTest {
@@ -267,9 +266,7 @@ class SaveTargets : public FilesTest {
     };
     switch (t) {
       case Target::Plain:
-      case Target::SizeLimit:
-        Put("Setup.ini", old);
-        return P("Setup.ini");
+      case Target::SizeLimit: Put("Setup.ini", old); return P("Setup.ini");
       case Target::ReadOnly:
         Put("Setup.ini", old);
         fs::permissions(dir / "Setup.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -283,12 +280,8 @@ class SaveTargets : public FilesTest {
         fs::create_symlink("real.ini", dir / "other" / "hop.ini");
         fs::create_symlink(dir / "other" / "hop.ini", dir / "Setup.ini");
         return P("other/real.ini");
-      case Target::DanglingLink:
-        fs::create_symlink("other/new.ini", dir / "Setup.ini");
-        return P("other/new.ini");
-      case Target::Pipe:
-        ::mkfifo(P("Setup.ini").c_str(), 0666);
-        return P("Setup.ini");
+      case Target::DanglingLink: fs::create_symlink("other/new.ini", dir / "Setup.ini"); return P("other/new.ini");
+      case Target::Pipe: ::mkfifo(P("Setup.ini").c_str(), 0666); return P("Setup.ini");
       case Target::TempIsLink:
         Put("Setup.ini", old);
         Put("other/victim", "victim\r\n");
@@ -328,7 +321,8 @@ TEST_F(SaveTargets, OnlyTheFileItselfIsEverReplaced) {
       opt.unprivileged = unprivileged;
       if (c.target == Target::SizeLimit) opt.fileSizeLimit = 1000;
       const int result = testsupport::InChild([&] { return SaveLinesAtomic(P("Setup.ini"), lines) ? 1 : 0; }, opt);
-      ASSERT_LT(result, testsupport::kKilledBy) << "the save ended the process, signal " << result - testsupport::kKilledBy;
+      ASSERT_LT(result, testsupport::kKilledBy)
+          << "the save ended the process, signal " << result - testsupport::kKilledBy;
       EXPECT_EQ(result, c.saved ? 1 : 0);
 
       if (c.target == Target::Pipe) {
@@ -466,7 +460,8 @@ TEST_F(FilesTest, ScratchFilesReplaceALinkInTheirPlace) {
     const char* what;
     std::function<bool(const std::string&)> write;
   } writers[] = {
-      {"WriteFile", [](const std::string& p) {
+      {"WriteFile",
+       [](const std::string& p) {
          const int f = WriteFile(p);
          return f != 0 && WriteLine(f, "log") && CloseFile(f);
        }},

@@ -6,18 +6,18 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/headless/headless.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/common/pngio.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/font.h"
+#include "platform/headless/headless.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/joystick.h"
-#include "platform/common/pngio.h"
 
 namespace {
 
@@ -25,9 +25,7 @@ namespace fs = std::filesystem;
 
 class HeadlessTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    headless::Reset();
-  }
+  void SetUp() override { headless::Reset(); }
   void TearDown() override { headless::Reset(); }
 };
 
@@ -206,8 +204,8 @@ TEST_F(HeadlessTest, DrawsCarryStateInVirtualUnits) {
   DrawText("hi", 100, 200);
   int img = CreateImage(16, 8, 2);
   DrawImage(img, 5, 6, 1);
-  DrawImage(img, 5, 6, 2);      // no such frame
-  DrawImage(img + 99, 5, 6, 0); // no such image
+  DrawImage(img, 5, 6, 2);       // no such frame
+  DrawImage(img + 99, 5, 6, 0);  // no such image
   const auto& d = headless::CurrentDraws();
   ASSERT_EQ(d.size(), 3u);
   EXPECT_EQ(d[0].kind, headless::DrawKind::Line);
@@ -375,9 +373,9 @@ TEST_F(HeadlessTest, AudioDriversSoundsAndChannels) {
   fs::path wav = fs::temp_directory_path() / ("hl_snd_" + std::to_string(::getpid()) + ".wav");
   {
     // 8 mono 16-bit samples at 8000 Hz
-    std::vector<std::uint8_t> f = {'R', 'I', 'F', 'F', 52, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                   16, 0, 0, 0, 1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0, 16, 0,
-                                   'd', 'a', 't', 'a', 16, 0, 0, 0};
+    std::vector<std::uint8_t> f = {'R', 'I', 'F', 'F', 52, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
+                                   ' ', 16,  0,   0,   0,  1, 0,   1,   0,   0x40, 0x1F, 0,   0,   0x80, 0x3E,
+                                   0,   0,   2,   0,   16, 0, 'd', 'a', 't', 'a',  16,   0,   0,   0};
     f.resize(f.size() + 16, 0);
     std::FILE* out = std::fopen(wav.c_str(), "wb");
     ASSERT_TRUE(out);

@@ -63,8 +63,7 @@ TEST_F(ListTest, WalkSurvivesRemovals) {
     std::function<void(List<Item>&, std::vector<ItemPtr>&, const ItemPtr&)> during;
     std::string visited, left;
   } cases[] = {
-      {"remove the visited element",
-       [](List<Item>& l, auto&, const ItemPtr& p) { l.Remove(p); }, "abcde", ""},
+      {"remove the visited element", [](List<Item>& l, auto&, const ItemPtr& p) { l.Remove(p); }, "abcde", ""},
       {"remove the visited odd ones",
        [](List<Item>& l, auto&, const ItemPtr& p) {
          if (p->key % 2) l.Remove(p);

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
-#include <zlib.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/common/fontface.h"
@@ -36,9 +36,7 @@ class MediaTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   std::string P(const std::string& n) const { return (dir / n).string(); }
-  void Put(const std::string& n, const std::string& bytes) const {
-    std::ofstream(dir / n, std::ios::binary) << bytes;
-  }
+  void Put(const std::string& n, const std::string& bytes) const { std::ofstream(dir / n, std::ios::binary) << bytes; }
   static std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
@@ -175,8 +173,8 @@ TEST_F(MediaTest, DamagedPngsAreRefused) {
   ASSERT_TRUE(EncodePNGFile(P("good.png"), 64, 64, px.data(), 1));
   const std::string good = Get("good.png");
   DecodedImage img;
-  for (size_t cut : {size_t{0}, size_t{4}, size_t{8}, size_t{20}, size_t{33}, size_t{60}, good.size() / 2,
-                     good.size() - 13}) {
+  for (size_t cut :
+       {size_t{0}, size_t{4}, size_t{8}, size_t{20}, size_t{33}, size_t{60}, good.size() / 2, good.size() - 13}) {
     Put("cut.png", good.substr(0, cut));
     EXPECT_FALSE(DecodePNGFile(P("cut.png"), img)) << "cut at " << cut;
     EXPECT_TRUE(img.rgba.empty());
@@ -237,10 +235,12 @@ TEST_F(MediaTest, TinyPngsDeclaringHugeContentsAreRefusedWithoutTheMemory) {
     SCOPED_TRACE(c.name);
     Put("big.png", c.bytes);
     bool decoded = true;
-    const long grown = PeakGrowthMB([&] {
-      DecodedImage img;
-      return DecodePNGFile(P("big.png"), img);
-    }, decoded);
+    const long grown = PeakGrowthMB(
+        [&] {
+          DecodedImage img;
+          return DecodePNGFile(P("big.png"), img);
+        },
+        decoded);
     ASSERT_GE(grown, 0);
     EXPECT_FALSE(decoded);
     EXPECT_LT(grown, 64) << "MB of address space asked for";
@@ -272,7 +272,8 @@ std::string Le(std::uint32_t v, int bytes) {
 }
 
 std::string Chunk(const std::string& id, const std::string& body, std::int64_t claimed = -1) {
-  std::string s = id + Le(claimed < 0 ? static_cast<std::uint32_t>(body.size()) : static_cast<std::uint32_t>(claimed), 4) + body;
+  std::string s =
+      id + Le(claimed < 0 ? static_cast<std::uint32_t>(body.size()) : static_cast<std::uint32_t>(claimed), 4) + body;
   if (body.size() & 1) s += '\0';
   return s;
 }
@@ -282,7 +283,9 @@ std::string Fmt(int tag, int channels, int rate, int bits) {
   return Le(tag, 2) + Le(channels, 2) + Le(rate, 4) + Le(rate * align, 4) + Le(align, 2) + Le(bits, 2);
 }
 
-std::string Riff(const std::string& chunks) { return "RIFF" + Le(static_cast<std::uint32_t>(4 + chunks.size()), 4) + "WAVE" + chunks; }
+std::string Riff(const std::string& chunks) {
+  return "RIFF" + Le(static_cast<std::uint32_t>(4 + chunks.size()), 4) + "WAVE" + chunks;
+}
 
 TEST_F(MediaTest, WavFormatsDecode) {
   struct Case {
@@ -300,19 +303,28 @@ TEST_F(MediaTest, WavFormatsDecode) {
        1, {-0.5f, 0.5f}},
       // clang-format on
       {"32-bit", Riff(Chunk("fmt ", Fmt(1, 1, 48000, 32)) + Chunk("data", Le(0x80000000u, 4))), 48000, 1, {-1.0f}},
-      {"float", Riff(Chunk("fmt ", Fmt(3, 1, 48000, 32)) + Chunk("data", Le(0x3F000000u, 4) + Le(0x40000000u, 4))),
-       48000, 1, {0.5f, 1.0f}},
+      {"float",
+       Riff(Chunk("fmt ", Fmt(3, 1, 48000, 32)) + Chunk("data", Le(0x3F000000u, 4) + Le(0x40000000u, 4))),
+       48000,
+       1,
+       {0.5f, 1.0f}},
       {"extensible PCM",
-       Riff(Chunk("fmt ", Fmt(0xFFFE, 1, 8000, 16) + Le(22, 2) + Le(16, 2) + Le(4, 4) + Le(1, 2) +
-                              std::string(14, '\x01')) +
+       Riff(Chunk("fmt ",
+                  Fmt(0xFFFE, 1, 8000, 16) + Le(22, 2) + Le(16, 2) + Le(4, 4) + Le(1, 2) + std::string(14, '\x01')) +
             Chunk("data", Le(0x4000, 2))),
-       8000, 1, {0.5f}},
+       8000,
+       1,
+       {0.5f}},
       {"data before fmt and odd chunks padded",
        Riff(Chunk("LIST", "abc") + Chunk("data", std::string("\x80\x80\x80", 3)) + Chunk("fmt ", Fmt(1, 1, 8000, 8))),
-       8000, 1, {0.0f, 0.0f, 0.0f}},
+       8000,
+       1,
+       {0.0f, 0.0f, 0.0f}},
       {"data cut short keeps whole frames",
        Riff(Chunk("fmt ", Fmt(1, 2, 8000, 16)) + "data" + Le(400, 4) + Le(0x4000, 2) + Le(0x4000, 2) + "\x01"),
-       8000, 2, {0.5f, 0.5f}},
+       8000,
+       2,
+       {0.5f, 0.5f}},
   };
   for (const auto& c : cases) {
     Put("s.wav", c.file);
@@ -534,9 +546,9 @@ TEST_F(MediaTest, FontsThatCannotDrawPrintableAsciiAreRefused) {
 
   // a font path that is a named pipe gives no face at once
   ASSERT_EQ(::mkfifo(P("pipe.ttf").c_str(), 0666), 0);
-  EXPECT_EQ(testsupport::InChild([&] { return LoadFontFace(P("pipe.ttf"), 16, true) == nullptr ? 0 : 1; },
-                                 {false, -1, 10}),
-            0);
+  EXPECT_EQ(
+      testsupport::InChild([&] { return LoadFontFace(P("pipe.ttf"), 16, true) == nullptr ? 0 : 1; }, {false, -1, 10}),
+      0);
 }
 
 TEST_F(MediaTest, TextWidthTruncatesAfterEachAdvance) {
@@ -583,8 +595,8 @@ TEST_F(MediaTest, RandomlyDamagedFilesNeverBreakTheDecoders) {
   for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 31);
   ASSERT_TRUE(EncodePNGFile(P("base.png"), 24, 20, px.data(), 6));
   const std::string png = Get("base.png");
-  const std::string wav = Riff(Chunk("LIST", "INFOabcd") + Chunk("fmt ", Fmt(1, 2, 22050, 16)) +
-                               Chunk("data", std::string(400, '\x11')));
+  const std::string wav =
+      Riff(Chunk("LIST", "INFOabcd") + Chunk("fmt ", Fmt(1, 2, 22050, 16)) + Chunk("data", std::string(400, '\x11')));
   SeedRnd(12345);
   for (int round = 0; round < 400; ++round) {
     std::string p = png, w = wav;

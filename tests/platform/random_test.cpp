@@ -51,14 +51,10 @@ TEST_F(RandomTest, SeedingMasksAndReplacesDegenerateSeeds) {
     int seed;
     int state;
   } cases[] = {
-      {0, 4660},
-      {INT_MAX, 4660},        // 2^31 - 1 is the modulus itself
-      {INT_MIN, 4660},        // masks to 0
-      {-1, 4660},             // masks to 2^31 - 1
-      {17 << 10, 17408},
-      {1 << 10, 1024},
-      {64 << 10, 65536},
-      {-5, 2147483643},
+      {0, 4660},         {INT_MAX, 4660},  // 2^31 - 1 is the modulus itself
+      {INT_MIN, 4660},                     // masks to 0
+      {-1, 4660},                          // masks to 2^31 - 1
+      {17 << 10, 17408}, {1 << 10, 1024}, {64 << 10, 65536}, {-5, 2147483643},
   };
   for (const auto& c : cases) {
     SeedRnd(c.seed);
@@ -73,8 +69,13 @@ TEST_F(RandomTest, BoundsEitherWayAndOneDrawEach) {
   struct Case {
     int a, b;
     int lo, hi;
-  } cases[] = {{1, 6, 1, 6}, {6, 1, 1, 6}, {1, 0, 0, 1}, {1, 1, 1, 1}, {-3, 3, -3, 3},
-               {INT_MIN, INT_MAX, INT_MIN, INT_MAX}, {INT_MAX, INT_MIN, INT_MIN, INT_MAX}};
+  } cases[] = {{1, 6, 1, 6},
+               {6, 1, 1, 6},
+               {1, 0, 0, 1},
+               {1, 1, 1, 1},
+               {-3, 3, -3, 3},
+               {INT_MIN, INT_MAX, INT_MIN, INT_MAX},
+               {INT_MAX, INT_MIN, INT_MIN, INT_MAX}};
   for (const auto& c : cases) {
     SeedRnd(99);
     Reference ref;

@@ -132,9 +132,9 @@ TEST(TextTest, NumberParsing) {
     const char* text;
     double want;
   } doubles[] = {
-      {"1.5", 1.5},   {"  -2.25x", -2.25}, {"+.5", 0.5},   {"3.", 3.0},     {"1e3", 1000.0},
-      {"1e", 1.0},    {"2E-2", 0.02},      {"abc", 0.0},   {".", 0.0},      {"", 0.0},
-      {"1,5", 1.0},   {"-0", -0.0},        {"1e999", INFINITY}, {"1e-999", 0.0},
+      {"1.5", 1.5}, {"  -2.25x", -2.25}, {"+.5", 0.5},        {"3.", 3.0},     {"1e3", 1000.0},
+      {"1e", 1.0},  {"2E-2", 0.02},      {"abc", 0.0},        {".", 0.0},      {"", 0.0},
+      {"1,5", 1.0}, {"-0", -0.0},        {"1e999", INFINITY}, {"1e-999", 0.0},
   };
   for (const auto& c : doubles) EXPECT_DOUBLE_EQ(ToDouble(c.text), c.want) << '"' << c.text << '"';
 }
@@ -143,7 +143,7 @@ TEST(TextTest, TrigonometryInDegrees) {
   struct Case {
     double got, want;
   } cases[] = {
-      {Sin(90), 1.0}, {Sin(-30), -0.5}, {Cos(180), -1.0}, {Cos(60), 0.5}, {Tan(45), 1.0},
+      {Sin(90), 1.0},      {Sin(-30), -0.5},      {Cos(180), -1.0},      {Cos(60), 0.5}, {Tan(45), 1.0},
       {ATan2(1, 1), 45.0}, {ATan2(1, -1), 135.0}, {ATan2(-1, 0), -90.0}, {Sqr(81), 9.0},
   };
   for (const auto& c : cases) EXPECT_NEAR(c.got, c.want, 1e-12);

@@ -179,8 +179,8 @@ TEST_F(CaptureTest, TwoOwnColourBallsOneBurstWithTheLatersCombo) {
 
 TEST_F(CaptureTest, CarryIsTheLastScorerInBallOrder) {
   AddHole(300, 300, 1, 32);
-  AddBall(301, 300, 1, 1);         // own colour: 11
-  AddBall(302, 300, 4, 1, 30);     // other colour after it: 31
+  AddBall(301, 300, 1, 1);      // own colour: 11
+  AddBall(302, 300, 4, 1, 30);  // other colour after it: 31
   HolesPass(gs);
   EXPECT_EQ(score, 55 + 62);
   EXPECT_EQ(balls.First()->combo, 31);

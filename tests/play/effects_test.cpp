@@ -45,8 +45,7 @@ class PlaySounds : public Playfield {
     Options[OPT_MASTER_VOLUME] = 80;
     Options[OPT_EFFECTS_VOLUME] = 50;
     for (int n = 2; n <= 8; ++n) {
-      sfx[n] =
-          LoadSound(std::string(TEST_FILES_DIR) + "/" GAME_SERIAL_DIR "/00" + std::to_string(n) + ".wav");
+      sfx[n] = LoadSound(std::string(TEST_FILES_DIR) + "/" GAME_SERIAL_DIR "/00" + std::to_string(n) + ".wav");
       ASSERT_NE(sfx[n], 0) << n;
     }
     headless::ClearSoundCalls();
@@ -112,8 +111,7 @@ TEST_F(PlaySounds, WarningAndBurstsSoundAsTheyShould) {
       ASSERT_EQ(heard.size(), expected.size()) << c.name << ", seed " << seed;
       for (size_t i = 0; i < heard.size(); ++i) {
         EXPECT_EQ(heard[i].sound, expected[i].sound) << c.name << ", seed " << seed << ", effect " << i;
-        EXPECT_FLOAT_EQ(heard[i].volume, expected[i].volume)
-            << c.name << ", seed " << seed << ", effect " << i;
+        EXPECT_FLOAT_EQ(heard[i].volume, expected[i].volume) << c.name << ", seed " << seed << ", effect " << i;
         EXPECT_FLOAT_EQ(heard[i].pan, expected[i].pan) << c.name << ", seed " << seed << ", effect " << i;
         EXPECT_FLOAT_EQ(heard[i].rate, expected[i].rate) << c.name << ", seed " << seed << ", effect " << i;
       }
@@ -147,12 +145,9 @@ TEST_F(Bounds, CaptureRadiusAndRingSize) {
     int ballsAfter;     // 1: the ball is still there; else the ring that replaced it
     bool holeStays;
   } cases[] = {
-      {"on the radius of 12", 8.2f, 312.0f, 1, true},
-      {"just inside 12", 8.2f, 311.99f, 20, true},
-      {"on the radius of size x 1.4", 20, 328.0f, 1, true},
-      {"just inside size x 1.4", 20, 327.99f, 20, true},
-      {"exactly 8 gives twenty", 8, 305, 20, true},
-      {"just below 8 gives ten and goes", 7.99f, 305, 10, false},
+      {"on the radius of 12", 8.2f, 312.0f, 1, true},       {"just inside 12", 8.2f, 311.99f, 20, true},
+      {"on the radius of size x 1.4", 20, 328.0f, 1, true}, {"just inside size x 1.4", 20, 327.99f, 20, true},
+      {"exactly 8 gives twenty", 8, 305, 20, true},         {"just below 8 gives ten and goes", 7.99f, 305, 10, false},
   };
   for (const auto& c : cases) {
     ClearList(holes);
@@ -176,14 +171,10 @@ TEST_F(Bounds, FieldMarginsTurnADriftingHole) {
     float x, y, gx, gy;  // before the move
     float gxAfter, gyAfter;
   } cases[] = {
-      {"reaches the left margin", 53, 500, -3, 0, -3, 0},
-      {"passes the left margin", 52.9f, 500, -3, 0, 3, 0},
-      {"reaches the right margin", 1227, 500, 3, 0, 3, 0},
-      {"passes the right margin", 1227.1f, 500, 3, 0, -3, 0},
-      {"reaches the top margin", 500, 52, 0, -2, 0, -2},
-      {"passes the top margin", 500, 51.9f, 0, -2, 0, 2},
-      {"reaches the bottom margin", 500, 908, 0, 2, 0, 2},
-      {"passes the bottom margin", 500, 908.1f, 0, 2, 0, -2},
+      {"reaches the left margin", 53, 500, -3, 0, -3, 0},  {"passes the left margin", 52.9f, 500, -3, 0, 3, 0},
+      {"reaches the right margin", 1227, 500, 3, 0, 3, 0}, {"passes the right margin", 1227.1f, 500, 3, 0, -3, 0},
+      {"reaches the top margin", 500, 52, 0, -2, 0, -2},   {"passes the top margin", 500, 51.9f, 0, -2, 0, 2},
+      {"reaches the bottom margin", 500, 908, 0, 2, 0, 2}, {"passes the bottom margin", 500, 908.1f, 0, 2, 0, -2},
       {"passes a corner", 51, 909, -2, 2, 2, -2},
   };
   for (const auto& c : cases) {
@@ -279,8 +270,7 @@ TEST_F(PlayTexts, PlacesFontsAndColours) {
     CLS3d(0);
     c.draw();
     // the banner presents its frame itself
-    const auto& draws =
-        std::string(c.where) == "game over" ? headless::LastFrameDraws() : headless::CurrentDraws();
+    const auto& draws = std::string(c.where) == "game over" ? headless::LastFrameDraws() : headless::CurrentDraws();
     ExpectCentredTexts(draws, c.texts, c.where);
   }
 }

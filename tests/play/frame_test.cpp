@@ -81,9 +81,8 @@ TEST_F(FrameTest, PassesDrawInFrameOrder) {
     return -1;
   };
   auto image = [&](int img) {
-    return firstOf([img](const headless::DrawRecord& d) {
-      return d.kind == headless::DrawKind::Image && d.image == img;
-    });
+    return firstOf(
+        [img](const headless::DrawRecord& d) { return d.kind == headless::DrawKind::Image && d.image == img; });
   };
   const int order[] = {
       image(star),

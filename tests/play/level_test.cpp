@@ -94,8 +94,8 @@ TEST_F(LevelTest, LayoutsMatchTheModel) {
     for (int round : rounds)
       for (const Size& sz : sizes)
         for (int seed : seeds) {
-          SCOPED_TRACE(testing::Message() << "mode " << mode << " round " << round << " size " << sz.w
-                                          << "x" << sz.h << " seed " << seed);
+          SCOPED_TRACE(testing::Message()
+                       << "mode " << mode << " round " << round << " size " << sz.w << "x" << sz.h << " seed " << seed);
           GameMode = mode;
           VScrw = sz.w;
           VScrh = sz.h;
@@ -144,9 +144,8 @@ TEST_F(LevelTest, HoleCountsAndColourBlocks) {
     int mode, round, holes;
   };
   const Case cases[] = {
-      {0, 1, 12}, {0, 2, 20}, {0, 3, 8},  {0, 4, 8},  {0, 5, 12},
-      {1, 1, 20}, {1, 2, 28}, {1, 3, 16}, {1, 4, 16}, {1, 6, 28},
-      {2, 1, 32}, {2, 2, 40}, {2, 3, 28}, {2, 8, 28}, {7, 1, 12},
+      {0, 1, 12}, {0, 2, 20}, {0, 3, 8},  {0, 4, 8},  {0, 5, 12}, {1, 1, 20}, {1, 2, 28}, {1, 3, 16},
+      {1, 4, 16}, {1, 6, 28}, {2, 1, 32}, {2, 2, 40}, {2, 3, 28}, {2, 8, 28}, {7, 1, 12},
   };
   VScrw = 1280;
   VScrh = 960;

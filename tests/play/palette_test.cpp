@@ -15,9 +15,8 @@ TEST_F(PaletteTest, EntriesSetColourAlphaAndComponents) {
     int c;
     int red, green, blue;
   };
-  const Case cases[] = {{1, 255, 80, 80},  {2, 255, 180, 80}, {3, 255, 255, 80},
-                        {4, 80, 255, 80},  {5, 80, 180, 255}, {6, 80, 80, 255},
-                        {7, 180, 80, 255}, {8, 255, 80, 180}, {9, 180, 180, 180}};
+  const Case cases[] = {{1, 255, 80, 80}, {2, 255, 180, 80}, {3, 255, 255, 80}, {4, 80, 255, 80},  {5, 80, 180, 255},
+                        {6, 80, 80, 255}, {7, 180, 80, 255}, {8, 255, 80, 180}, {9, 180, 180, 180}};
   for (const Case& c : cases) {
     const Rgb got = col(c.c, 0.5f);
     int red = 0, green = 0, blue = 0;

@@ -27,7 +27,7 @@ TEST_F(RoundsTest, ParByDifficultyAndBonusRound) {
   struct Case {
     int mode, round, par;
   };
-  const Case cases[] = {{0, 1, 4}, {1, 1, 5}, {2, 1, 6}, {0, 4, 2}, {1, 8, 2},
+  const Case cases[] = {{0, 1, 4},  {1, 1, 5}, {2, 1, 6}, {0, 4, 2}, {1, 8, 2},
                         {2, 12, 2}, {2, 7, 6}, {1, 5, 5}, {5, 2, 5}};
   for (const Case& c : cases) {
     GameMode = c.mode;
@@ -39,8 +39,8 @@ TEST_F(RoundsTest, RefillTable) {
   struct Case {
     int par, used, refill;
   };
-  const Case cases[] = {{5, 2, 11}, {5, 5, 5}, {5, 8, 5}, {5, 4, 7}, {2, 1, 4},
-                        {2, 2, 2}, {2, 0, 6}, {4, 0, 12}, {6, 10, 6}};
+  const Case cases[] = {{5, 2, 11}, {5, 5, 5}, {5, 8, 5},  {5, 4, 7}, {2, 1, 4},
+                        {2, 2, 2},  {2, 0, 6}, {4, 0, 12}, {6, 10, 6}};
   for (const Case& c : cases) EXPECT_EQ(RoundRefill(c.par, c.used), c.refill) << c.par << "/" << c.used;
 }
 

@@ -173,8 +173,8 @@ TEST_F(WholeGameTest, GivenUpWithRThroughThreeRestartsToGameOver) {
   std::string first;
   std::getline(in, first);
   if (!first.empty() && first.back() == '\r') first.pop_back();
-  const std::string wantLine = std::to_string(rec->Score) + "|" + rec->Name + "|0|" +
-                               std::to_string(rec->Timestamp) + "|0|1|0|0";
+  const std::string wantLine =
+      std::to_string(rec->Score) + "|" + rec->Name + "|0|" + std::to_string(rec->Timestamp) + "|0|1|0|0";
   EXPECT_EQ(first, wantLine);
   std::string best;
   std::getline(in, best);

@@ -37,7 +37,8 @@ std::vector<double> Energy(const std::vector<float>& s) {
   const size_t frames = s.size() / 2;
   for (size_t ms = 0; (ms + 1) * kRate / 1000 <= frames; ++ms) {
     double x = 0;
-    for (size_t j = ms * kRate / 1000; j < (ms + 1) * kRate / 1000; ++j) x += s[2 * j] * s[2 * j] + s[2 * j + 1] * s[2 * j + 1];
+    for (size_t j = ms * kRate / 1000; j < (ms + 1) * kRate / 1000; ++j)
+      x += s[2 * j] * s[2 * j] + s[2 * j + 1] * s[2 * j + 1];
     e.push_back(x);
   }
   return e;
@@ -72,7 +73,8 @@ Report Look(const std::vector<float>& s, int skipMs) {
   mean /= rise.empty() ? 1 : static_cast<double>(rise.size());
   auto lagSum = [&](int lag) {
     double x = 0;
-    for (size_t i = 0; i + static_cast<size_t>(lag) < rise.size(); ++i) x += (rise[i] - mean) * (rise[i + static_cast<size_t>(lag)] - mean);
+    for (size_t i = 0; i + static_cast<size_t>(lag) < rise.size(); ++i)
+      x += (rise[i] - mean) * (rise[i + static_cast<size_t>(lag)] - mean);
     return x;
   };
   double on = 0, off = 0;

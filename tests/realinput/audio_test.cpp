@@ -90,8 +90,8 @@ TEST_F(MixerDriver, RateSetBeforeResumeChangesTheLength) {
       kEndBound);
   ASSERT_GE(both, 0);
   int start = static_cast<int>(SDL_GetTicks64()) - both;
-  EXPECT_LT(fastEnd - start, (slowEnd - start) / 2) << "fast " << fastEnd - start << " ms, slow "
-                                                    << slowEnd - start << " ms";
+  EXPECT_LT(fastEnd - start, (slowEnd - start) / 2)
+      << "fast " << fastEnd - start << " ms, slow " << slowEnd - start << " ms";
 }
 
 TEST_F(MixerDriver, StopAndPause) {

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "platform/app.h"
-#include "xdo.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "sdl_window.h"
+#include "xdo.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "platform/app.h"
-#include "xdo.h"
 #include "platform/input.h"
 #include "sdl_events.h"
+#include "xdo.h"
 
 namespace {
 
@@ -58,12 +58,11 @@ TEST_F(RealInput, KeysArriveAsVirtualKeyNumbers) {
     const char* xkey;
     int vk;
   } cases[] = {
-      {"a", 65},         {"z", 90},         {"0", 48},        {"7", 55},       {"F1", 112},
-      {"F4", 115},       {"F11", 122},      {"F12", 123},     {"Shift_L", 160}, {"Shift_R", 161},
-      {"Control_L", 162}, {"Control_R", 163}, {"Alt_L", 164},  {"Escape", 27},  {"Return", 13},
-      {"Tab", 9},        {"BackSpace", 8},  {"space", 32},    {"Left", 37},    {"Up", 38},
-      {"Right", 39},     {"Down", 40},      {"Home", 36},     {"End", 35},     {"Prior", 33},
-      {"Next", 34},      {"Insert", 45},    {"Delete", 46},   {"KP_Enter", 13},
+      {"a", 65},      {"z", 90},      {"0", 48},        {"7", 55},        {"F1", 112},        {"F4", 115},
+      {"F11", 122},   {"F12", 123},   {"Shift_L", 160}, {"Shift_R", 161}, {"Control_L", 162}, {"Control_R", 163},
+      {"Alt_L", 164}, {"Escape", 27}, {"Return", 13},   {"Tab", 9},       {"BackSpace", 8},   {"space", 32},
+      {"Left", 37},   {"Up", 38},     {"Right", 39},    {"Down", 40},     {"Home", 36},       {"End", 35},
+      {"Prior", 33},  {"Next", 34},   {"Insert", 45},   {"Delete", 46},   {"KP_Enter", 13},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Xdo(std::string("key ") + c.xkey));

@@ -21,8 +21,7 @@
 
 namespace {
 
-std::shared_ptr<MixSound> Sound(std::vector<float> samples, int channels = 1, int rate = 44100,
-                                bool loop = false) {
+std::shared_ptr<MixSound> Sound(std::vector<float> samples, int channels = 1, int rate = 44100, bool loop = false) {
   auto s = std::make_shared<MixSound>();
   s->samples = MixSamples(samples);
   s->channels = channels;
@@ -45,9 +44,8 @@ TEST(Mixer, SamplesAreHeldInSixteenBits) {
     float in;
     int held;
   } cases[] = {
-      {0.0f, 0},         {0.5f, 16384},       {-0.25f, -8192},     {-1.0f, -32768},
-      {1.0f, 32767},     {3.0f, 32767},       {-3.0f, -32768},     {nan, 0},
-      {1.4f / 32768, 1}, {1.6f / 32768, 2},   {-1.6f / 32768, -2}, {0.4f / 32768, 0},
+      {0.0f, 0},       {0.5f, 16384}, {-0.25f, -8192},   {-1.0f, -32768},   {1.0f, 32767},       {3.0f, 32767},
+      {-3.0f, -32768}, {nan, 0},      {1.4f / 32768, 1}, {1.6f / 32768, 2}, {-1.6f / 32768, -2}, {0.4f / 32768, 0},
   };
   for (const Case& c : cases) {
     const std::vector<std::int16_t> held = MixSamples({c.in});
@@ -71,11 +69,10 @@ TEST(Mixer, VolumeAndPanSetEachSide) {
   struct Case {
     float volume, pan, left, right;
   } cases[] = {
-      {1.0f, 0.0f, 0.5f, 0.5f},     // centre keeps both sides full
-      {0.5f, 0.0f, 0.25f, 0.25f},
-      {1.0f, -1.0f, 0.5f, 0.0f},    // fully left
-      {1.0f, 1.0f, 0.0f, 0.5f},     // fully right
-      {0.5f, 0.5f, 0.125f, 0.25f},  // the far side fades halfway
+      {1.0f, 0.0f, 0.5f, 0.5f},                                // centre keeps both sides full
+      {0.5f, 0.0f, 0.25f, 0.25f},  {1.0f, -1.0f, 0.5f, 0.0f},  // fully left
+      {1.0f, 1.0f, 0.0f, 0.5f},                                // fully right
+      {0.5f, 0.5f, 0.125f, 0.25f},                             // the far side fades halfway
       {0.0f, 0.0f, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
@@ -98,8 +95,8 @@ TEST(Mixer, RateResamplesAndAdvances) {
     int soundRate;
     double step;  // source frames per output frame
   } cases[] = {
-      {1.0f, 44100, 1.0}, {2.0f, 44100, 2.0}, {0.5f, 44100, 0.5},
-      {1.0f, 22050, 0.5},  // a low-rate file is stretched to the output rate
+      {1.0f, 44100, 1.0},  {2.0f, 44100, 2.0},
+      {0.5f, 44100, 0.5},  {1.0f, 22050, 0.5},  // a low-rate file is stretched to the output rate
       {1.5f, 22050, 0.75},
   };
   for (const Case& c : cases) {
@@ -184,10 +181,10 @@ TEST(Mixer, StartAndEndFramesPlaceAVoiceInsideItsBuffer) {
     int first, last;       // the frames of the buffer that sound, -1 for none
     bool more;
   } cases[] = {
-      {104, -1, 4, 9, true},   // starts inside
-      {90, -1, 0, 9, true},    // overdue: at once
-      {110, -1, -1, -1, true}, // the next buffer's
-      {-1, 107, 0, 6, false},  // cut inside
+      {104, -1, 4, 9, true},    // starts inside
+      {90, -1, 0, 9, true},     // overdue: at once
+      {110, -1, -1, -1, true},  // the next buffer's
+      {-1, 107, 0, 6, false},   // cut inside
       {102, 105, 2, 4, false}, {-1, 100, -1, -1, false},
   };
   for (const Case& c : cases) {
@@ -276,7 +273,8 @@ TEST(Mixer, LimiterLeavesAQuietMixAndHoldsALoudOneUnderFullScale) {
   for (size_t f = 0; f < loud.size() / 2; ++f) {
     peak = std::max(peak, std::fabs(limited[2 * f]));
     if (f > 0 && std::fabs(loud[2 * f]) > 0.01f && std::fabs(loud[2 * f - 2]) > 0.01f)
-      largestStep = std::max(largestStep, std::fabs(limited[2 * f] / loud[2 * f] - limited[2 * f - 2] / loud[2 * f - 2]));
+      largestStep =
+          std::max(largestStep, std::fabs(limited[2 * f] / loud[2 * f] - limited[2 * f - 2] / loud[2 * f - 2]));
   }
   EXPECT_LE(peak, kMixCeiling + 1e-6f) << "passes the ceiling";
   EXPECT_GT(peak, 0.9f) << "pulled down further than needed";
@@ -295,7 +293,7 @@ TEST(Keys, SdlKeysMapToVirtualKeyNumbers) {
   } cases[] = {
       {SDL_SCANCODE_A, SDLK_a, 65},
       {SDL_SCANCODE_Z, SDLK_z, 90},
-      {SDL_SCANCODE_Q, SDLK_a, 65},  // AZERTY: the key that types "a" is A
+      {SDL_SCANCODE_Q, SDLK_a, 65},          // AZERTY: the key that types "a" is A
       {SDL_SCANCODE_1, SDLK_AMPERSAND, 49},  // digits keep their place on any layout
       {SDL_SCANCODE_0, SDLK_0, 48},
       {SDL_SCANCODE_F1, SDLK_F1, 112},
@@ -336,14 +334,16 @@ TEST(Keys, TypedTextDecodesToLatin1) {
     std::vector<int> codes;
   } cases[] = {
       {"Ab1", {65, 98, 49}},
-      {"\xC3\xA9", {233}},                // é
-      {"\xC3\xBF", {255}},                // ÿ, the last Latin-1 character
-      {"a\xE2\x82\xAC" "b", {97, 98}},    // € has no Latin-1 code
-      {"\xF0\x9F\x98\x80!", {33}},        // four-byte character dropped
-      {"\xC3", {}},                       // cut short
-      {"\xC1\x81x", {120}},               // overlong form of "A"
-      {"\x80\xFFz", {122}},               // stray bytes
-      {"\xC3(", {40}},                    // broken sequence
+      {"\xC3\xA9", {233}},  // é
+      {"\xC3\xBF", {255}},  // ÿ, the last Latin-1 character
+      {"a\xE2\x82\xAC"
+       "b",
+       {97, 98}},                   // € has no Latin-1 code
+      {"\xF0\x9F\x98\x80!", {33}},  // four-byte character dropped
+      {"\xC3", {}},                 // cut short
+      {"\xC1\x81x", {120}},         // overlong form of "A"
+      {"\x80\xFFz", {122}},         // stray bytes
+      {"\xC3(", {40}},              // broken sequence
   };
   for (const Case& c : cases) EXPECT_EQ(sdl_DecodeTyped(c.utf8), c.codes) << c.utf8;
 }
@@ -381,8 +381,8 @@ TEST(Clock, DelayEndsOnTheTickItCounts) {
     int atMicros, ms, endMillis;
   };
   const Case cases[] = {
-      {0, 1, 1},        {300, 1, 1},       {999, 1, 1},   {1000, 1, 2},
-      {41700, 1, 42},   {41700, 15, 56},   {14999, 1, 15}, {2500000, 1500, 4000},
+      {0, 1, 1},      {300, 1, 1},     {999, 1, 1},    {1000, 1, 2},
+      {41700, 1, 42}, {41700, 15, 56}, {14999, 1, 15}, {2500000, 1500, 4000},
   };
   for (const Case& c : cases)
     EXPECT_EQ(DelayEnd(ClockStart() + microseconds(c.atMicros), c.ms), ClockStart() + milliseconds(c.endMillis))

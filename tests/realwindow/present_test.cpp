@@ -32,9 +32,7 @@ struct RGB {
   bool operator==(const RGB&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const RGB& c) {
-  return os << "(" << c.r << "," << c.g << "," << c.b << ")";
-}
+std::ostream& operator<<(std::ostream& os, const RGB& c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
 
 RGB FramePixel(int x, int y) {
   Pixmap pm = GrabPixmap(x, y, 1, 1);
@@ -113,7 +111,7 @@ TEST_P(Present, UsesTheWindowDirectlyOnlyAtTheFrameSize) {
 
 TEST_P(Present, FlippedFrameIsShownWholeAndStaysReadable) {
   Fill(0, 0, kW, kH, 0, 0, 90);
-  Fill(0, 0, 10, 10, 255, 0, 0);            // top left
+  Fill(0, 0, 10, 10, 255, 0, 0);              // top left
   Fill(kW - 10, kH - 10, 10, 10, 0, 255, 0);  // bottom right
   Flip(0);
   EXPECT_EQ(FramePixel(2, 2), (RGB{255, 0, 0}));
@@ -254,11 +252,8 @@ TEST(PresentPlacement, WholeFrameAspectKeptAndCentred) {
     int outerW, outerH;
     gfx::Placement want;
   } cases[] = {
-      {800, 600, {0, 0, 800, 600}},
-      {1280, 1024, {0, 32, 1280, 960}},
-      {1280, 720, {160, 0, 960, 720}},
-      {1600, 1200, {0, 0, 1600, 1200}},
-      {400, 300, {0, 0, 400, 300}},
+      {800, 600, {0, 0, 800, 600}},     {1280, 1024, {0, 32, 1280, 960}}, {1280, 720, {160, 0, 960, 720}},
+      {1600, 1200, {0, 0, 1600, 1200}}, {400, 300, {0, 0, 400, 300}},
   };
   for (const Case& c : cases) {
     const gfx::Placement p = gfx::FramePlacement(c.outerW, c.outerH);

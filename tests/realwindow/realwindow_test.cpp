@@ -43,8 +43,8 @@ RGB ReadPixel(int x, int y) {
   if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
       std::abs(got.b - want.b) <= tolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << ") want ("
-                                       << want.r << "," << want.g << "," << want.b << ")";
+  return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << ") want (" << want.r
+                                       << "," << want.g << "," << want.b << ")";
 }
 
 #define EXPECT_PIXEL(x, y, ...) EXPECT_TRUE(Near(ReadPixel(x, y), RGB{__VA_ARGS__})) << "at " << (x) << "," << (y)
@@ -71,8 +71,8 @@ bool WriteRGBPng(const std::string& path, int w, int h, const std::vector<std::u
 }
 
 std::string FontPath() {
-  for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+  for (const char* p :
+       {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
     if (fs::exists(p)) return p;
   return "";
 }
@@ -96,8 +96,8 @@ class RealWindow : public ::testing::Test {
   // 4 x 2 RGBA image: left cell red/green over blue/white, right cell all yellow.
   std::string TwoCellPng() {
     std::vector<std::uint8_t> px = {
-        255, 0, 0, 255, 0, 255, 0, 255,     255, 255, 0, 255, 255, 255, 0, 255,
-        0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 0, 255, 255, 255, 0, 255,
+        255, 0, 0,   255, 0,   255, 0,   255, 255, 255, 0, 255, 255, 255, 0, 255,
+        0,   0, 255, 255, 255, 255, 255, 255, 255, 255, 0, 255, 255, 255, 0, 255,
     };
     std::string p = Path("cells.png");
     EXPECT_TRUE(EncodePNGFile(p, 4, 2, px.data(), 9));

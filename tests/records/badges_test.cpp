@@ -33,8 +33,7 @@ TEST(Badges, SetFlagReplacesOneBitAndClearsTheTopTwo) {
       {static_cast<int>(0xC0000003u), 31, 1, 3},
       {3, -4, 1, 3},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(SetFlag(c.flags, c.n, c.v), c.want) << c.flags << " n " << c.n << " v " << c.v;
+  for (const auto& c : cases) EXPECT_EQ(SetFlag(c.flags, c.n, c.v), c.want) << c.flags << " n " << c.n << " v " << c.v;
 }
 
 TEST(Badges, GetFlagReadsOneBit) {

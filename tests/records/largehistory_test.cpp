@@ -41,7 +41,8 @@ std::string Load() {
     std::fclose(f);
   }
   for (unsigned long long x : v) all += x;
-  const double steal = all > lastAll ? 100.0 * static_cast<double>(v[7] - lastSteal) / static_cast<double>(all - lastAll) : 0;
+  const double steal =
+      all > lastAll ? 100.0 * static_cast<double>(v[7] - lastSteal) / static_cast<double>(all - lastAll) : 0;
   lastAll = all;
   lastSteal = v[7];
   char out[80];

@@ -46,8 +46,8 @@ class Panel : public ::testing::Test {
     GameBadges = 16;
     AutoMidHandle(true);
     CommonIconsF = LoadAnimImage(TEST_FILES_DIR "/Common/icons.png", 16, 16, 0, 64, MASKEDIMAGE | FILTEREDIMAGE);
-    BadgeIcons = LoadAnimImage(TEST_FILES_DIR "/" GAME_SERIAL_DIR "/badges.png", 64, 64, 0, 16,
-                               MASKEDIMAGE | FILTEREDIMAGE);
+    BadgeIcons =
+        LoadAnimImage(TEST_FILES_DIR "/" GAME_SERIAL_DIR "/badges.png", 64, 64, 0, 16, MASKEDIMAGE | FILTEREDIMAGE);
     ASSERT_NE(CommonIconsF, 0);
     ASSERT_NE(BadgeIcons, 0);
     SetPanelTitles("Vorrel", "Skorp");
@@ -103,8 +103,8 @@ class Panel : public ::testing::Test {
   static std::vector<int> LitColumns(const std::vector<DrawRecord>& draws) {
     std::vector<int> out;
     for (const auto& d : draws)
-      if (d.kind == DrawKind::Rect && d.y == H - 160 && d.x2 == 19 && d.y2 == 150 && d.red == 255 &&
-          d.green == 255 && d.blue == 255 && std::fabs(d.alpha - 0.3f) < 1e-6f)
+      if (d.kind == DrawKind::Rect && d.y == H - 160 && d.x2 == 19 && d.y2 == 150 && d.red == 255 && d.green == 255 &&
+          d.blue == 255 && std::fabs(d.alpha - 0.3f) < 1e-6f)
         out.push_back(static_cast<int>(L + 306 - 9 - d.x) / 18 + 1);
     return out;
   }
@@ -528,9 +528,8 @@ TEST_F(Panel, ThankYouBoxFromTheEleventhGameWithItsClock) {
     float alpha;
   };
   const Case cases[] = {
-      {10, 7000, false, 0, 0},    {11, 7000, true, 110, 0.7f}, {11, 5000, true, 80, 0.6f},
-      {11, 5001, true, 110, 0.7f}, {16, 0, true, 80, 0.6f},     {11, -3000, true, 80, 0.6f},
-      {11, -7000, true, 80, 0.6f}, {30, 19999, true, 110, 0.7f},
+      {10, 7000, false, 0, 0}, {11, 7000, true, 110, 0.7f}, {11, 5000, true, 80, 0.6f},  {11, 5001, true, 110, 0.7f},
+      {16, 0, true, 80, 0.6f}, {11, -3000, true, 80, 0.6f}, {11, -7000, true, 80, 0.6f}, {30, 19999, true, 110, 0.7f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.records) + " records, clock " + std::to_string(c.clock));
@@ -551,8 +550,8 @@ TEST_F(Panel, ThankYouBoxFromTheEleventhGameWithItsClock) {
     // centred on W - 171 with the panel fully in
     SetImageFont(first->font);
     EXPECT_NEAR(first->x + TextWidth(first->text) * first->scaleX / 2, W - 171, 1.0);
-    for (const char* t : {"Vorrel", "Skorp", "Why not thank Morvath", "for making yet another",
-                          "free downloadable game!"})
+    for (const char* t :
+         {"Vorrel", "Skorp", "Why not thank Morvath", "for making yet another", "free downloadable game!"})
       EXPECT_NE(TextAt(draws, t), nullptr) << t;
   }
 }
@@ -582,8 +581,9 @@ TEST_F(Panel, NarrowWindowsDrawTheRowsAndThanksAtTheWideWindowsSize) {
   support::TempTree tree;
   tree.UseAsFolders();
   FirstRun = 1;  // no splash
-  const char* const names[] = {"Rita", "Alexander the Great", "Bo", "Maximilian Oberhauser", "Kim", "Jo",
-                               "Wilhelmina Wonderful", "Sam", "Ann", "Lee", "Christopher Columbus", "Zed"};
+  const char* const names[] = {
+      "Rita", "Alexander the Great",  "Bo", "Maximilian Oberhauser", "Kim", "Jo", "Wilhelmina Wonderful", "Sam", "Ann",
+      "Lee",  "Christopher Columbus", "Zed"};
   for (const char* name : names) {
     AddNewestFirst({static_cast<std::int64_t>(std::string(name).size()) * 1000});
     Highscores.ToVector().back()->Name = name;
@@ -707,7 +707,7 @@ TEST_F(Panel, EachStateDrawsAsRecorded) {
     Take(what + " held, pointer away");
   };
   Pick("history, column", L + 306 - 18 * 4 + 3, H - 100);  // a column of the scrolled graph
-  Point(L - 4, H - 50);  // left edge zone
+  Point(L - 4, H - 50);                                    // left edge zone
   Take("history, scrolling back in time");
   Point(L + 300, H - 50);  // right edge zone
   Take("history, scrolling forward");

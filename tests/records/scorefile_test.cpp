@@ -118,8 +118,8 @@ TEST_F(ScoreFile, WriterPutsTwoCrLfLinesPerRecordNewestFirst) {
   SaveScores();
   std::string zeros = "0";
   for (int k = 2; k <= 30; ++k) zeros += "|0";
-  EXPECT_EQ(ReadRaw(), "-9|Bo b|0|999|0|0|0|0\r\n" + Bests1To30() + "\r\n" +
-                           "123|Ann|5|456|1|2|3|1\r\n" + zeros + "\r\n");
+  EXPECT_EQ(ReadRaw(),
+            "-9|Bo b|0|999|0|0|0|0\r\n" + Bests1To30() + "\r\n" + "123|Ann|5|456|1|2|3|1\r\n" + zeros + "\r\n");
 }
 
 TEST_F(ScoreFile, GoesIntoTheGameFolderOrNowhere) {
@@ -216,8 +216,10 @@ TEST_F(ScoreFile, DamagedFilesReadAsFarAsTheyAreSound) {
       {"no record line", "hello\r\n\r\n12 34\r\n", {}, "Player"},
       {"missing final newline", "5|Ann|1|100|0|1|0|0\r\n1|2|3", {{5, "Ann", 1, 100, 0, 1, 0, 0, {1, 2, 3}}}, "Ann"},
       {"line feeds only", "5|Ann|1|100|0|1|0|0\n1|2|3\n", {{5, "Ann", 1, 100, 0, 1, 0, 0, {1, 2, 3}}}, "Ann"},
-      {"truncated in the record line", "7|Bob|0|200|0|1|0|0\r\n9\r\n5|Ann|1|10",
-       {{7, "Bob", 0, 200, 0, 1, 0, 0, {9}}, {5, "Ann", 1, 10, 0, 0, 0, 0, {}}}, "Bob"},
+      {"truncated in the record line",
+       "7|Bob|0|200|0|1|0|0\r\n9\r\n5|Ann|1|10",
+       {{7, "Bob", 0, 200, 0, 1, 0, 0, {9}}, {5, "Ann", 1, 10, 0, 0, 0, 0, {}}},
+       "Bob"},
       {"truncated in the best line", "5|Ann|1|100|0|1|0|0\r\n1|2", {{5, "Ann", 1, 100, 0, 1, 0, 0, {1, 2}}}, "Ann"},
       {"short record line", "12|Ann\r\n7|8\r\n", {{12, "Ann", 0, 0, 0, 0, 0, 0, {7, 8}}}, "Ann"},
       // clang-format off
@@ -232,7 +234,8 @@ TEST_F(ScoreFile, DamagedFilesReadAsFarAsTheyAreSound) {
       {"huge values",
        "9223372036854775807|Eve|99999999999|-9223372036854775808|-2147483648|2147483647|0|0\r\n"
        "99999999999|-99999999999|2147483648\r\n",
-       {{INT64_MAX, "Eve", INT_MAX, INT64_MIN, INT_MAX, INT_MAX, 0, 0, {INT_MAX, INT_MAX, INT_MAX}}}, "Eve"},
+       {{INT64_MAX, "Eve", INT_MAX, INT64_MIN, INT_MAX, INT_MAX, 0, 0, {INT_MAX, INT_MAX, INT_MAX}}},
+       "Eve"},
       {"beyond 64 bits",
        "99999999999999999999999|Fay|-99999999999999999999999|-9223372036854775809|18446744073709551617|0|0|0\r\n"
        "18446744073709551617|00000000000000000000042\r\n",
@@ -241,13 +244,16 @@ TEST_F(ScoreFile, DamagedFilesReadAsFarAsTheyAreSound) {
       {"blanks and control codes around the name", "1|  \tZed \x01 |0|5|0|1|0|0\r\n0\r\n",
        {{1, "Zed", 0, 5, 0, 1, 0, 0, {}}}, "Zed"},
       {"high Latin-1 bytes", "1|\xC5sa \xFF|0|5|0|1|0|0\r\n\r\n", {{1, "\xC5sa \xFF", 0, 5, 0, 1, 0, 0, {}}}, "\xC5sa \xFF"},
-       // clang-format on
+      // clang-format on
       {"long name", "1|" + longName + "|0|5|0|1|0|0\r\n2\r\n", {{1, longName, 0, 5, 0, 1, 0, 0, {2}}}, longName},
-      {"blank line where the best line belongs", "\r\n\r\n5|Ann|0|100|0|1|0|0\r\n\r\n",
-       {{5, "Ann", 0, 100, 0, 1, 0, 0, {}}}, "Ann"},
+      {"blank line where the best line belongs",
+       "\r\n\r\n5|Ann|0|100|0|1|0|0\r\n\r\n",
+       {{5, "Ann", 0, 100, 0, 1, 0, 0, {}}},
+       "Ann"},
       {"oldest first, equal stamps keep file order",
        "1|A|0|50|0|1|0|0\r\n0\r\n2|B|0|50|0|1|0|0\r\n0\r\n3|C|0|70|0|1|0|0\r\n0\r\n",
-       {{3, "C", 0, 70, 0, 1, 0, 0, {}}, {1, "A", 0, 50, 0, 1, 0, 0, {}}, {2, "B", 0, 50, 0, 1, 0, 0, {}}}, "A"},
+       {{3, "C", 0, 70, 0, 1, 0, 0, {}}, {1, "A", 0, 50, 0, 1, 0, 0, {}}, {2, "B", 0, 50, 0, 1, 0, 0, {}}},
+       "A"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -308,8 +314,8 @@ TEST_F(ScoreFile, ReloadKeepsRecordsMadeDuringTheRun) {
   Highscores.AddLast(Make({9, "New", 0, 300, 0, 1, 0, 0, {}}));
   SortList(Highscores, true);
   LoadScores();  // the display mode applied again
-  ExpectList({{9, "New", 0, 300, 0, 1, 0, 0, {}}, {6, "Bob", 0, 200, 0, 1, 0, 0, {}},
-              {5, "Ann", 0, 100, 0, 1, 0, 0, {}}});
+  ExpectList(
+      {{9, "New", 0, 300, 0, 1, 0, 0, {}}, {6, "Bob", 0, 200, 0, 1, 0, 0, {}}, {5, "Ann", 0, 100, 0, 1, 0, 0, {}}});
   SaveScores();
   ResetRecords();
   LoadScores();
@@ -324,8 +330,9 @@ TEST_F(ScoreFile, SaveThenReloadGivesEachRecordOnce) {
   LoadScores();  // then the display mode applied again
   SaveScores();
   ExpectList({{9, "New", 0, 300, 0, 1, 0, 0, {}}, {5, "Ann", 0, 100, 0, 1, 0, 0, {}}});
-  EXPECT_EQ(ReadRaw(), "9|New|0|300|0|1|0|0\r\n" + std::string("0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0") +
-                           "\r\n5|Ann|0|100|0|1|0|0\r\n0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0\r\n");
+  EXPECT_EQ(ReadRaw(),
+            "9|New|0|300|0|1|0|0\r\n" + std::string("0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0") +
+                "\r\n5|Ann|0|100|0|1|0|0\r\n0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0\r\n");
 }
 
 // Records whose names or numbers the file gives back otherwise (blanks at
@@ -340,7 +347,8 @@ TEST_F(ScoreFile, OddRecordsAreKnownAfterASaveWhenAnotherCopySaves) {
   SaveScores();
   ResetRecords();
   LoadScores();
-  ExpectList({{7, "Cy", 0, 300, 0, 1, 0, 0, {}}, {5, "Ann", 3, 100, 1, 1, 0, 0, {7}}, {6, "Bob", 0, 90, 0, 1, 0, 0, {}}});
+  ExpectList(
+      {{7, "Cy", 0, 300, 0, 1, 0, 0, {}}, {5, "Ann", 3, 100, 1, 1, 0, 0, {7}}, {6, "Bob", 0, 90, 0, 1, 0, 0, {}}});
 }
 
 // "scores.dat" as a link: followed only to a score file (an empty one
@@ -411,7 +419,8 @@ TEST_F(ScoreFile, TwoProcessesSavingIntoOneFolderKeepEveryRecord) {
   std::string old, zeros = "0";
   for (int k = 2; k <= 30; ++k) zeros += "|0";
   for (int i = 19; i >= 0; --i)  // newest first, as the writer keeps them
-    old += std::to_string(i) + "|Old " + std::to_string(i) + "|0|" + std::to_string(1000 + i) + "|0|1|0|0\r\n" + zeros + "\r\n";
+    old += std::to_string(i) + "|Old " + std::to_string(i) + "|0|" + std::to_string(1000 + i) + "|0|1|0|0\r\n" + zeros +
+           "\r\n";
   WriteRaw(old);
   int ready[2], go[2];
   ASSERT_EQ(::pipe(ready), 0);

@@ -105,4 +105,3 @@ class WholeRun : public ::testing::Test {
   }
   bool gaveUp_ = false, leaving_ = false;
 };
-

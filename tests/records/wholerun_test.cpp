@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -36,7 +36,8 @@ TEST_F(WholeRun, QuitGameJoinsTheRecordsOfTheFile) {
   std::string zeros = "0";
   for (int k = 2; k <= 30; ++k) zeros += "|0";
   // stored oldest first and cut short at the end, as a crash might leave it
-  std::ofstream(scores_, std::ios::binary) << "50|Ann|0|1000|0|1|0|0\r\n" << zeros << "\r\n"
+  std::ofstream(scores_, std::ios::binary) << "50|Ann|0|1000|0|1|0|0\r\n"
+                                           << zeros << "\r\n"
                                            << "70| Bob |0|2000|0|2|0|0\r\n1|2\r\n"
                                            << "90|Cy|0|30";
 
@@ -94,8 +95,7 @@ TEST_F(WholeRun, GivenUpGameIsNamedSavedAtOnceAndShownOnTheNextTitle) {
         if (gameFrames % 6 == 0) headless::PressKey(KEY_R);
         if (gameFrames % 6 == 3) headless::ReleaseKey(KEY_R);
         return;
-      default:
-        break;
+      default: break;
     }
     switch (state) {
       case Naming:
@@ -123,8 +123,7 @@ TEST_F(WholeRun, GivenUpGameIsNamedSavedAtOnceAndShownOnTheNextTitle) {
           next.point |= d.kind == headless::DrawKind::Image && d.image == CommonIconsF && d.frame == 7;
         Leave(frame);
         return;
-      default:
-        return;
+      default: return;
     }
   });
   EXPECT_EQ(next.listName, "Zoex");

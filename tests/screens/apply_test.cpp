@@ -48,7 +48,8 @@ struct Steps {
     return [this] { return headless::FrameCount() > lastFrame; };
   }
   // Tab pressed once `when` holds (after `first`), let go a frame later.
-  void TapTab(std::function<bool()> when, std::function<void()> first = [] {}) {
+  void TapTab(
+      std::function<bool()> when, std::function<void()> first = [] {}) {
     Add(std::move(when), [first = std::move(first)] {
       first();
       headless::PressKey(KEY_TAB);
@@ -151,17 +152,18 @@ TEST_F(Apply, AClickInTheNestedFramesStartsNoSecondOne) {
   // while the engine test of the re-application runs, keep clicking on the
   // sliding "Apply"
   int nestedClicks = 0;
-  s.Add([this] { return headless::Display().opens > opensBefore; }, [&] {
-    EveryQuery([&] {
-      if (OnTitle() || optin <= -300) return !OnTitle();
-      // where the box will be in the next frame: the panel is closing
-      PointAt(24, optin - 32 + 264);
-      headless::PressMouse(1);
-      headless::ReleaseMouse(1);
-      ++nestedClicks;
-      return true;
-    });
-  });
+  s.Add([this] { return headless::Display().opens > opensBefore; },
+        [&] {
+          EveryQuery([&] {
+            if (OnTitle() || optin <= -300) return !OnTitle();
+            // where the box will be in the next frame: the panel is closing
+            PointAt(24, optin - 32 + 264);
+            headless::PressMouse(1);
+            headless::ReleaseMouse(1);
+            ++nestedClicks;
+            return true;
+          });
+        });
   QuitOnTitleAfterApply(s);
   s.Start();
   Run();
@@ -238,11 +240,12 @@ TEST_F(Apply, DisplayChangesAndAGameHoldTheLiveAssetsFlat) {
     });
     s.Add([&] { return headless::FrameCount() > startFrame + 40; }, [] { headless::PressMouse(1); });
     s.Add([] { return InGame == 1; }, [] { headless::ReleaseMouse(1); });
-    s.Add([&] { return headless::FrameCount() > startFrame + 80; }, [] {
-      // the menu waits for Esc let go without drawing a frame
-      headless::PressKey(KEY_ESCAPE);
-      headless::AtTime(MilliSecs() + 100, [] { headless::ReleaseKey(KEY_ESCAPE); });
-    });
+    s.Add([&] { return headless::FrameCount() > startFrame + 80; },
+          [] {
+            // the menu waits for Esc let go without drawing a frame
+            headless::PressKey(KEY_ESCAPE);
+            headless::AtTime(MilliSecs() + 100, [] { headless::ReleaseKey(KEY_ESCAPE); });
+          });
     s.Add([] { return shelltest::LastFrameHasText("Continue"); }, [] { headless::PressKey(KEY_DOWN); });
     s.Add(s.NextFrame(), [] { headless::ReleaseKey(KEY_DOWN); });
     s.Add(s.NextFrame(), [] { headless::PressKey(KEY_SPACE); });
@@ -313,13 +316,14 @@ TEST_F(Apply, SnapshotOutlivesAnApplyMadeUnderThePauseMenu) {
     PointAt(24, optin + 264);
   });
   s.ClickOverNextTwoFrames();
-  s.Add([&] { return headless::Display().opens > opensBefore && inPause && optin == -300; }, [&] {
-    for (const auto& d : headless::LastFrameDraws())
-      if (d.kind == DrawKind::Image && snapshotAfter == 0) snapshotAfter = d.image;
-    widthAfter = ImageWidth(snapshotAfter);
-    heightAfter = ImageHeight(snapshotAfter);
-    headless::PressKey(KEY_SPACE);
-  });
+  s.Add([&] { return headless::Display().opens > opensBefore && inPause && optin == -300; },
+        [&] {
+          for (const auto& d : headless::LastFrameDraws())
+            if (d.kind == DrawKind::Image && snapshotAfter == 0) snapshotAfter = d.image;
+          widthAfter = ImageWidth(snapshotAfter);
+          heightAfter = ImageHeight(snapshotAfter);
+          headless::PressKey(KEY_SPACE);
+        });
   s.Start();
   EXPECT_EQ(PauseMe(), 1);
   ASSERT_EQ(s.next, s.list.size()) << "the script got stuck at step " << s.next;

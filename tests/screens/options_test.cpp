@@ -1,8 +1,8 @@
 // The options overlay on its own: slide, backdrop, graphics column with the
 // display-size step, the audio column with its snapping, the joystick list
 // and the control blocks.
-#include <optional>
 #include <algorithm>
+#include <optional>
 
 #include "platform/input.h"
 #include "screens_fixture.h"
@@ -303,8 +303,7 @@ TEST_F(Overlay, VolumesSnapAtBothEnds) {
     int want;
   };
   const Case cases[] = {
-      {50, 5, 0}, {50, 6, 6}, {50, 94, 94}, {50, 95, 100},
-      {3, -1, 0}, {-7, -1, 0}, {200, -1, 100}, {50, -1, 50},
+      {50, 5, 0}, {50, 6, 6}, {50, 94, 94}, {50, 95, 100}, {3, -1, 0}, {-7, -1, 0}, {200, -1, 100}, {50, -1, 50},
   };
   OpenPanel();
   const int ax = VScrw - 280;
@@ -345,8 +344,8 @@ TEST_F(Overlay, JoystickListColoursTogglesAndClicks) {
     float alpha;
   };
   Frame();
-  for (const Want w : {Want{1, 80, 255, 80, 1}, Want{2, 255, 255, 80, 0.2f}, Want{3, 80, 255, 80, 1},
-                       Want{4, 80, 255, 80, 1}}) {
+  for (const Want w :
+       {Want{1, 80, 255, 80, 1}, Want{2, 255, 255, 80, 0.2f}, Want{3, 80, 255, 80, 1}, Want{4, 80, 255, 80, 1}}) {
     SCOPED_TRACE(w.n);
     const DrawRecord* t = TextDraw(Stick[static_cast<std::size_t>(w.n)]);
     ASSERT_NE(t, nullptr);

@@ -109,16 +109,16 @@ TEST_F(Pause, NothingIsDrawnWhileEscIsStillHeld) {
 }
 
 TEST_F(Pause, HighlightFollowsTheSelectionAndWraps) {
-  Hold(KEY_UP, 2, 3);              // frame 2: Up on Continue lights Quit at once
-  Hold(KEY_DOWN, 4, 5);            // frame 4: Down on Quit lights nothing
-  Hold(KEY_DOWN, 7, 8);            // frame 7: Continue -> Quit
-  Hold(KEY_UP, 9, 10);             // frame 9: Up and Down together: only Up
+  Hold(KEY_UP, 2, 3);    // frame 2: Up on Continue lights Quit at once
+  Hold(KEY_DOWN, 4, 5);  // frame 4: Down on Quit lights nothing
+  Hold(KEY_DOWN, 7, 8);  // frame 7: Continue -> Quit
+  Hold(KEY_UP, 9, 10);   // frame 9: Up and Down together: only Up
   Hold(KEY_DOWN, 9, 10);
   Hold(KEY_SPACE, 12, 13);
   EXPECT_EQ(PauseMe(), 1);
   ASSERT_GE(frames.size(), 13u);
-  const std::string want[] = {"Continue", "Continue", "Quit", "Quit", "", "Continue", "Continue",
-                              "Quit", "Quit", "Continue", "Continue", "Continue", "Continue"};
+  const std::string want[] = {"Continue", "Continue", "Quit",     "Quit",     "",         "Continue", "Continue",
+                              "Quit",     "Quit",     "Continue", "Continue", "Continue", "Continue"};
   for (std::size_t n = 0; n < 13; ++n) EXPECT_EQ(Highlight(n), want[n]) << "frame " << n;
 }
 

@@ -38,14 +38,11 @@ class ScreensTest : public ::testing::Test {
     UseDisplay(1280, 960);
     AutoMidHandle(true);
     CommonIcons = LoadAnimImage(TEST_FILES_DIR "/Common/icons.png", 16, 16, 0, 64, MASKEDIMAGE);
-    CommonIconsF =
-        LoadAnimImage(TEST_FILES_DIR "/Common/icons.png", 16, 16, 0, 64, MASKEDIMAGE | FILTEREDIMAGE);
+    CommonIconsF = LoadAnimImage(TEST_FILES_DIR "/Common/icons.png", 16, 16, 0, 64, MASKEDIMAGE | FILTEREDIMAGE);
     ASSERT_NE(CommonIcons, 0);
     LastFrame = MilliSecs();
   }
-  void TearDown() override {
-    support::FreshState();
-  }
+  void TearDown() override { support::FreshState(); }
 
   // Opens a display whose virtual screen equals its real size.
   static void UseDisplay(int w, int h) {

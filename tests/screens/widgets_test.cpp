@@ -24,9 +24,8 @@ TEST_F(Widgets, SliderTakesThePointerOnlyStrictlyInside) {
     int want;
   };
   const Case cases[] = {
-      {98, 205, true, 50},  {99, 205, true, 1},   {197, 205, true, 99}, {198, 205, true, 50},
-      {150, 196, true, 50}, {150, 197, true, 52}, {150, 219, true, 52}, {150, 220, true, 50},
-      {150, 205, false, 50},
+      {98, 205, true, 50},  {99, 205, true, 1},   {197, 205, true, 99}, {198, 205, true, 50},  {150, 196, true, 50},
+      {150, 197, true, 52}, {150, 219, true, 52}, {150, 220, true, 50}, {150, 205, false, 50},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.px << "," << c.py << (c.held ? " held" : ""));
@@ -77,7 +76,7 @@ struct ButtonCase {
   std::vector<std::string> drivers;
   int value;
   std::string line1, line2;  // what shows ("" no second line)
-  int frame;                  // icon frame drawn, base 24
+  int frame;                 // icon frame drawn, base 24
   int afterClick;
 };
 
@@ -89,8 +88,7 @@ TEST_P(Buttons, StatesLabelsAndClicks) {
   optin = 20;
   Options[OPT_AUDIO_DRIVER] = c.value;
   auto call = [&c] {
-    return OptionButton(14, 100, 30, 24, c.labels[0], c.labels[1], c.labels[2], c.labels[3], c.labels[4],
-                        c.labels[5]);
+    return OptionButton(14, 100, 30, 24, c.labels[0], c.labels[1], c.labels[2], c.labels[3], c.labels[4], c.labels[5]);
   };
   mx = my = 0;
   EXPECT_EQ(Call(call), 0);
@@ -128,8 +126,10 @@ const std::vector<std::string> kEightDrivers = {"D0", "D1", "D2", "D3", "D4", "D
 INSTANTIATE_TEST_SUITE_P(
     Table, Buttons,
     ::testing::Values(
-        ButtonCase{"two states, second shown", {"Windowed", "Fullscreen", "", "", "", ""}, {}, 1, "Fullscreen", "", 25, 0},
-        ButtonCase{"two states, first steps on", {"Windowed", "Fullscreen", "", "", "", ""}, {}, 0, "Windowed", "", 24, 1},
+        ButtonCase{
+            "two states, second shown", {"Windowed", "Fullscreen", "", "", "", ""}, {}, 1, "Fullscreen", "", 25, 0},
+        ButtonCase{
+            "two states, first steps on", {"Windowed", "Fullscreen", "", "", "", ""}, {}, 0, "Windowed", "", 24, 1},
         ButtonCase{"one state always sets 0", {"Resolution", "", "", "", "", ""}, {}, 3, "Resolution", "", 27, 0},
         ButtonCase{"gap counts as a state", {"Low", "", "High", "", "", ""}, {}, 1, "Low", "", 25, 2},
         ButtonCase{"three states wrap", {"Low", "", "High", "", "", ""}, {}, 2, "High", "", 26, 0},
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"AUDIO, past eight drivers", {"AUDIO", "", "", "", "", ""}, kEightDrivers, 7, "Audio Driver", "D0", 31, 2},
         ButtonCase{"driver index far past the list", {"AUDIO", "", "", "", "", ""}, kThreeDrivers, 500, "Audio Driver", "Mixer", 24, 0},
         ButtonCase{"two-line label", {"Draw all Frames|Decent System", "Frameskip|Slow System", "", "", "", ""}, {}, 1, "Frameskip", "Slow System", 25, 0}),
-        // clang-format on
+    // clang-format on
     [](const testing::TestParamInfo<ButtonCase>& info) {
       std::string n;
       for (char ch : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
@@ -155,7 +155,9 @@ TEST_F(Widgets, TwoLineHoverBoxSpansTheFirstLineOnly) {
   SetImageFont(Font[2]);
   const int w = TextWidth("Frameskip");
   ASSERT_GT(TextWidth("Slow System"), w) << "the second line must reach beyond the box";
-  auto call = [] { return OptionButton(7, 20, 146, 18, "Draw all Frames|Decent System", "Frameskip|Slow System", "", "", "", ""); };
+  auto call = [] {
+    return OptionButton(7, 20, 146, 18, "Draw all Frames|Decent System", "Frameskip|Slow System", "", "", "", "");
+  };
   struct Case {
     int px, py, want;
   };
@@ -197,7 +199,9 @@ class Binding : public Widgets {
     mx = on ? kX + 10 : 10;
     my = on ? kY + 10 : 10;
   }
-  static void Press() { Call([] { return ControlButton(0, kX, kY); }); }
+  static void Press() {
+    Call([] { return ControlButton(0, kX, kY); });
+  }
   // The one look drawn: icon frame, centre of its label, glow alpha.
   struct Look {
     int frame = -1;
@@ -309,10 +313,10 @@ TEST_F(Binding, LookTable) {
     bool corner;
   };
   const Case cases[] = {
-      {0, 3, "?!", false},     {38, 3, "Up", false},  {254, 3, "Z-", false}, {9, 3, "Tab", false},
-      {300, 9, "Y-", true},    {311, 9, "R+", true},  {320, 8, "Up", true},   {328, 8, "Down", true},
-      {330, 10, "0", false},   {384, 10, "4", false}, {312, -1, "", false},   {319, -1, "", false},
-      {5, -1, "", false},      {255, -1, "", false},  {299, -1, "", false},   {-3, -1, "", false},
+      {0, 3, "?!", false},   {38, 3, "Up", false},  {254, 3, "Z-", false}, {9, 3, "Tab", false},
+      {300, 9, "Y-", true},  {311, 9, "R+", true},  {320, 8, "Up", true},  {328, 8, "Down", true},
+      {330, 10, "0", false}, {384, 10, "4", false}, {312, -1, "", false},  {319, -1, "", false},
+      {5, -1, "", false},    {255, -1, "", false},  {299, -1, "", false},  {-3, -1, "", false},
   };
   Hover(false);
   for (const auto& c : cases) {

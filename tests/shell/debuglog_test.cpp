@@ -164,8 +164,9 @@ TEST_F(DebugLog, ApplyWritesAnotherDisplayBlockAndKeepsTheSession) {
   EXPECT_EQ(Count(log, "Starting Engine Test"), 2u);
   const size_t second = Find(log, "Applying Graphical Settings", Find(log, "Finished Loading"));
   ASSERT_LT(second, log.size());
-  ExpectAt(log, second - 2, {"", kSep, "Applying Graphical Settings", "\tChanged Graphics Mode ingame.",
-                             "\tUsing OpenGL Driver", "\tResolution : 800x600,0"});
+  ExpectAt(log, second - 2,
+           {"", kSep, "Applying Graphical Settings", "\tChanged Graphics Mode ingame.", "\tUsing OpenGL Driver",
+            "\tResolution : 800x600,0"});
   ExpectEnding(log);
 
   // one paced flip for the splash, one for the exit screen: no second splash

@@ -79,10 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VirtualScreen, ByAspectRatio) {
   struct {
     int w, h, vw, vh;
-  } cases[] = {{640, 480, 1280, 960},   {800, 600, 1280, 960},   {1024, 768, 1280, 960},
-               {1600, 1200, 1280, 960}, {1280, 720, 1600, 900},  {1920, 1080, 1600, 900},
-               {1366, 768, 1600, 900},  {854, 480, 1600, 900},   {1280, 800, 1440, 900},
-               {1440, 900, 1440, 900},  {1680, 1050, 1440, 900}, {1920, 1200, 1440, 900},
+  } cases[] = {{640, 480, 1280, 960},   {800, 600, 1280, 960},   {1024, 768, 1280, 960},  {1600, 1200, 1280, 960},
+               {1280, 720, 1600, 900},  {1920, 1080, 1600, 900}, {1366, 768, 1600, 900},  {854, 480, 1600, 900},
+               {1280, 800, 1440, 900},  {1440, 900, 1440, 900},  {1680, 1050, 1440, 900}, {1920, 1200, 1440, 900},
                {1280, 1024, 1280, 960}, {4, 2, 1440, 900}};
   for (const auto& c : cases) {
     int vw = 0, vh = 0;
@@ -185,9 +184,9 @@ TEST_P(Apply, OpensAndSetsTheVirtualScreen) {
   EXPECT_EQ(hasWideB, std::string(c.wideLine) == "16:10");
 }
 
-const auto kDefaultModes = Join({AtDepths(640, 480), AtDepths(800, 600), AtDepths(1024, 768),
-                                 AtDepths(1280, 720), AtDepths(1280, 800), AtDepths(1366, 768),
-                                 AtDepths(1920, 1080), AtDepths(1152, 864, {16})});
+const auto kDefaultModes =
+    Join({AtDepths(640, 480), AtDepths(800, 600), AtDepths(1024, 768), AtDepths(1280, 720), AtDepths(1280, 800),
+          AtDepths(1366, 768), AtDepths(1920, 1080), AtDepths(1152, 864, {16})});
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, Apply,
@@ -195,16 +194,13 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase{"Window800", kDefaultModes, 800, 600, 0, false, 800, 600, 0, 1280, 960, 0, false, ""},
         ApplyCase{"Window720p", kDefaultModes, 1280, 720, 0, false, 1280, 720, 0, 1600, 900, 1, false, "16:9"},
         ApplyCase{"Window1366", kDefaultModes, 1366, 768, 0, false, 1366, 768, 0, 1600, 900, 1, false, "16:9"},
-        ApplyCase{"Window1280x800", kDefaultModes, 1280, 800, 0, false, 1280, 800, 0, 1440, 900, 1, false,
-                  "16:10"},
+        ApplyCase{"Window1280x800", kDefaultModes, 1280, 800, 0, false, 1280, 800, 0, 1440, 900, 1, false, "16:10"},
         ApplyCase{"FullAt32", kDefaultModes, 1920, 1080, 1, false, 1920, 1080, 32, 1600, 900, 1, false, "16:9"},
         ApplyCase{"FullOnlyAt16", kDefaultModes, 1152, 864, 1, false, 1152, 864, 16, 1280, 960, 0, false, ""},
-        ApplyCase{"NotListedFallsBackTo800", kDefaultModes, 1280, 1024, 0, false, 800, 600, 0, 1280, 960, 0,
-                  false, ""},
-        ApplyCase{"FullWithoutAnyDepth", Join({AtDepths(1024, 768)}), 1234, 567, 1, false, 800, 600, 0, 1280,
-                  960, 0, true, ""},
-        ApplyCase{"FullRefusedBySystem", kDefaultModes, 1024, 768, 1, true, 1024, 768, 0, 1280, 960, 0, true,
-                  ""}),
+        ApplyCase{"NotListedFallsBackTo800", kDefaultModes, 1280, 1024, 0, false, 800, 600, 0, 1280, 960, 0, false, ""},
+        ApplyCase{"FullWithoutAnyDepth", Join({AtDepths(1024, 768)}), 1234, 567, 1, false, 800, 600, 0, 1280, 960, 0,
+                  true, ""},
+        ApplyCase{"FullRefusedBySystem", kDefaultModes, 1024, 768, 1, true, 1024, 768, 0, 1280, 960, 0, true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

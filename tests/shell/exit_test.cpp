@@ -32,7 +32,8 @@ TEST_P(ExitWait, Inputs) {
   bool savedBeforeWindow = false;
   Script script;
   script.onTitle = [&](int frame) {
-    headless::AtFrame(frame + 3, c.atTitle ? c.atTitle : [] { headless::PressKey(27); });
+    headless::AtFrame(
+        frame + 3, c.atTitle ? c.atTitle : [] { headless::PressKey(27); });
   };
   script.onExit = [&](int frame) {
     exitDisplay = headless::Display();
@@ -60,54 +61,54 @@ TEST_P(ExitWait, Inputs) {
   EXPECT_TRUE(savedBeforeWindow);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExitWait,
-    ::testing::Values(
-        WaitCase{"EscHeldFromTheTitle", nullptr, nullptr, false},
-        WaitCase{"NewKey", nullptr, [] { headless::PressKey(32); }, true},
-        WaitCase{"LeftButton", nullptr, [] { headless::PressMouse(1); }, true},
-        WaitCase{"RightButton", nullptr, [] { headless::PressMouse(2); }, true},
-        WaitCase{"MiddleButton", nullptr, [] { headless::PressMouse(3); }, false},
-        WaitCase{"F11HeldBlocksKeys", nullptr,
-                 [] {
-                   headless::PressKey(122);
-                   headless::PressKey(32);
-                 },
-                 false},
-        WaitCase{"F12Alone", nullptr, [] { headless::PressKey(123); }, false},
-        WaitCase{"F11HeldButAButton", nullptr,
-                 [] {
-                   headless::PressKey(122);
-                   headless::PressMouse(2);
-                 },
-                 true},
-        WaitCase{"AltF4", nullptr,
-                 [] {
-                   headless::PressKey(165);
-                   headless::PressKey(115);
-                 },
-                 true},
-        WaitCase{"CloseRequest", nullptr, [] { headless::RequestClose(); }, true},
-        WaitCase{"AltF4HeldFromTheTitle",
-                 [] {
-                   headless::PressKey(164);
-                   headless::PressKey(115);
-                 },
-                 nullptr, false},
-        WaitCase{"CloseRequestThatEndedTheTitle", [] { headless::RequestClose(); }, nullptr, false},
-        WaitCase{"JoystickHeldFromTheTitle", [] {
-                   headless::SetJoyButton(0, 1, true);
-                   headless::PressKey(27);
-                 },
-                 nullptr, true},
-        WaitCase{"SwitchedOffJoystick",
-                 [] {
-                   StickOn[1] = 0;
-                   headless::SetJoyButton(0, 1, true);
-                   headless::PressKey(27);
-                 },
-                 nullptr, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ExitWait,
+                         ::testing::Values(WaitCase{"EscHeldFromTheTitle", nullptr, nullptr, false},
+                                           WaitCase{"NewKey", nullptr, [] { headless::PressKey(32); }, true},
+                                           WaitCase{"LeftButton", nullptr, [] { headless::PressMouse(1); }, true},
+                                           WaitCase{"RightButton", nullptr, [] { headless::PressMouse(2); }, true},
+                                           WaitCase{"MiddleButton", nullptr, [] { headless::PressMouse(3); }, false},
+                                           WaitCase{"F11HeldBlocksKeys", nullptr,
+                                                    [] {
+                                                      headless::PressKey(122);
+                                                      headless::PressKey(32);
+                                                    },
+                                                    false},
+                                           WaitCase{"F12Alone", nullptr, [] { headless::PressKey(123); }, false},
+                                           WaitCase{"F11HeldButAButton", nullptr,
+                                                    [] {
+                                                      headless::PressKey(122);
+                                                      headless::PressMouse(2);
+                                                    },
+                                                    true},
+                                           WaitCase{"AltF4", nullptr,
+                                                    [] {
+                                                      headless::PressKey(165);
+                                                      headless::PressKey(115);
+                                                    },
+                                                    true},
+                                           WaitCase{"CloseRequest", nullptr, [] { headless::RequestClose(); }, true},
+                                           WaitCase{"AltF4HeldFromTheTitle",
+                                                    [] {
+                                                      headless::PressKey(164);
+                                                      headless::PressKey(115);
+                                                    },
+                                                    nullptr, false},
+                                           WaitCase{"CloseRequestThatEndedTheTitle", [] { headless::RequestClose(); },
+                                                    nullptr, false},
+                                           WaitCase{"JoystickHeldFromTheTitle",
+                                                    [] {
+                                                      headless::SetJoyButton(0, 1, true);
+                                                      headless::PressKey(27);
+                                                    },
+                                                    nullptr, true},
+                                           WaitCase{"SwitchedOffJoystick",
+                                                    [] {
+                                                      StickOn[1] = 0;
+                                                      headless::SetJoyButton(0, 1, true);
+                                                      headless::PressKey(27);
+                                                    },
+                                                    nullptr, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The wait sleeps between its polls (a screen left open must not spin a
 // core) yet still answers a key within a couple of milliseconds.

@@ -75,8 +75,8 @@ TEST_F(Frame, FramesPerSecSmoothing) {
 TEST_F(Frame, ClockJumpingBackEndsTheWaitWithinAFramePeriod) {
   struct Case {
     const char* name;
-    int before;   // clock while the frames before run
-    int jumpTo;   // clock after the jump; 0 lets it run on past 2^31 - 1
+    int before;  // clock while the frames before run
+    int jumpTo;  // clock after the jump; 0 lets it run on past 2^31 - 1
   } cases[] = {{"jump back", 2000000000, 5}, {"32-bit wrap", 2147483647 - 20, 0}};
   for (const auto& c : cases) {
     headless::SetClock(c.before);
@@ -315,8 +315,7 @@ TEST_P(FrameEnd, AltF4AndCloseRequest) {
   const int flipsBefore = headless::FlipCount();
   bool ended = false;
   headless::OnFlip([&](int frame) {
-    if (LastFrameHasText("Thanks for Playing"))
-      headless::AtFrame(frame, [] { headless::PressKey(65); });
+    if (LastFrameHasText("Thanks for Playing")) headless::AtFrame(frame, [] { headless::PressKey(65); });
   });
   try {
     fps(60, 1, 1);

@@ -95,8 +95,8 @@ TEST_F(Screenshot, SavesTheRealDisplaySize) {
   EXPECT_TRUE(LastFrameHasText("Sometimes, this takes a while!"));
   EXPECT_EQ(headless::FlipSyncs().back(), -1);
   const auto log = Log();
-  const std::vector<std::string> block = {"", "\tScreenshot", "\tGrabbing Screenshot",
-                                          "\tSaving Screenshot : " + name, "\tSaved Screenshot 1", ""};
+  const std::vector<std::string> block = {
+      "", "\tScreenshot", "\tGrabbing Screenshot", "\tSaving Screenshot : " + name, "\tSaved Screenshot 1", ""};
   ASSERT_EQ(log.size(), 2 * block.size());
   for (size_t i = 0; i < log.size(); ++i) EXPECT_EQ(log[i], block[i % block.size()]);
 }

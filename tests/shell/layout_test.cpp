@@ -200,7 +200,8 @@ TEST_F(Layout, ExitScreen) {
     for (const auto* d : seen) EXPECT_EQ(d->font, Font[h.fontSlot]);
   }
   // dark blue background over the whole window, then the logos at half size by their corners
-  const auto rect = std::find_if(page.begin(), page.end(), [](const DrawRecord& d) { return d.kind == DrawKind::Rect; });
+  const auto rect =
+      std::find_if(page.begin(), page.end(), [](const DrawRecord& d) { return d.kind == DrawKind::Rect; });
   ASSERT_NE(rect, page.end());
   EXPECT_EQ(rect->x, 0);
   EXPECT_EQ(rect->y, 0);
@@ -243,13 +244,14 @@ TEST_F(Layout, DiagnosticsOverlayLines) {
   struct Line {
     std::string text;
     int y, fontSlot;
-  } lines[] = {{"Collection : 0", 40, 2},       {"Drawn Images : 0/500", 80, 2},
-               {"Drawn Glow : 0/400", 100, 2},  {"Drawn Particles : 0/250", 120, 2},
+  } lines[] = {{"Collection : 0", 40, 2},
+               {"Drawn Images : 0/500", 80, 2},
+               {"Drawn Glow : 0/400", 100, 2},
+               {"Drawn Particles : 0/250", 120, 2},
                {"Hit F12 to remove this", 150, 2}};
   // the frame rate line is the first text at y 2, in Font 1
-  const auto rate = std::find_if(draws.begin(), draws.end(), [](const DrawRecord& d) {
-    return d.kind == DrawKind::Text && d.y == 2;
-  });
+  const auto rate = std::find_if(draws.begin(), draws.end(),
+                                 [](const DrawRecord& d) { return d.kind == DrawKind::Text && d.y == 2; });
   ASSERT_NE(rate, draws.end());
   EXPECT_EQ(rate->x, 2);
   EXPECT_EQ(rate->font, Font[1]);
@@ -290,11 +292,11 @@ TEST_F(Layout, FontSizesByDisplayWidth) {
     bool graded;  // a Fontb slot rather than a Font slot
     int slot, family, px;
   } cases[] = {
-      {900, false, 1, 1, 24},  {899, false, 1, 1, 28},  {600, false, 1, 1, 28},  {599, false, 1, 1, 36},
-      {900, false, 2, 1, 16},  {899, false, 2, 1, 22},  {599, false, 2, 1, 32},  {899, false, 4, 1, 24},
-      {899, false, 5, 2, 115}, {599, false, 6, 2, 108}, {899, false, 9, 1, 16},  {599, false, 9, 1, 21},
+      {900, false, 1, 1, 24},   {899, false, 1, 1, 28},  {600, false, 1, 1, 28}, {599, false, 1, 1, 36},
+      {900, false, 2, 1, 16},   {899, false, 2, 1, 22},  {599, false, 2, 1, 32}, {899, false, 4, 1, 24},
+      {899, false, 5, 2, 115},  {599, false, 6, 2, 108}, {899, false, 9, 1, 16}, {599, false, 9, 1, 21},
       {599, false, 10, 3, 112}, {899, false, 13, 3, 20}, {800, true, 8, 1, 115}, {800, true, 0, 1, 9},
-      {599, true, 26, 3, 78},  {1024, true, 14, 2, 32},
+      {599, true, 26, 3, 78},   {1024, true, 14, 2, 32},
   };
   for (const auto& c : cases) {
     MyScrw = c.width;

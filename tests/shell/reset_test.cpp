@@ -73,10 +73,14 @@ TEST(ResetProgram, EachResetEmptiesItsListsAndReleasesTheRecords) {
                 [&list] { return list.Count(); }};
   };
   const Case cases[] = {
-      entry("comments", ResetFrameworkState, comments), entry("scoreget", ResetFrameworkState, scoreget),
-      entry("Highscores", ResetRecords, Highscores),    entry("stars", ResetPlayState, stars),
-      entry("tails", ResetPlayState, tails),            entry("balls", ResetPlayState, balls),
-      entry("holes", ResetPlayState, holes),            entry("shooters", ResetPlayState, shooters),
+      entry("comments", ResetFrameworkState, comments),
+      entry("scoreget", ResetFrameworkState, scoreget),
+      entry("Highscores", ResetRecords, Highscores),
+      entry("stars", ResetPlayState, stars),
+      entry("tails", ResetPlayState, tails),
+      entry("balls", ResetPlayState, balls),
+      entry("holes", ResetPlayState, holes),
+      entry("shooters", ResetPlayState, shooters),
   };
   FreshState();
   for (const auto& c : cases) {

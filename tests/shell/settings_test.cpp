@@ -130,7 +130,8 @@ TEST_F(SettingsRun, FileThatCannotBeReadIsLeftAlone) {
 // A Tab on the title (opens and closes the overlay, a save each time), then Esc.
 void TabTwiceThenLeave(Script& script) {
   script.onTitle = [](int frame) {
-    for (int at : {frame + 2, frame + 8}) headless::AtFrame(at, [] {
+    for (int at : {frame + 2, frame + 8})
+      headless::AtFrame(at, [] {
         headless::PressKey(9);
         headless::ReleaseKey(9);
       });
@@ -252,7 +253,8 @@ const ReadCase kReadCases[] = {
     {"HeightUnderControls", "[Controls]\r\nHeight=768\r\n", [] { EXPECT_EQ(Options[OPT_HEIGHT], 768); }},
     {"FullscreenForms", "Fullscreen = True\r\n", [] { EXPECT_EQ(Options[OPT_FULLSCREEN], 1); }},
     {"FullscreenOn", "FULLSCREEN=on\r\n", [] { EXPECT_EQ(Options[OPT_FULLSCREEN], 1); }},
-    {"FullscreenOneIsNotTrue", "Fullscreen = 1\r\nFullscreen = False\r\n", [] { EXPECT_EQ(Options[OPT_FULLSCREEN], 0); }},
+    {"FullscreenOneIsNotTrue", "Fullscreen = 1\r\nFullscreen = False\r\n",
+     [] { EXPECT_EQ(Options[OPT_FULLSCREEN], 0); }},
     {"FullscreenNeverBackToZero", "Fullscreen = True\r\nFullscreen = False\r\n",
      [] { EXPECT_EQ(Options[OPT_FULLSCREEN], 1); }},
     {"EngineDx9", "GfxEngine=dx9\r\n", [] { EXPECT_EQ(Options[OPT_GFX_ENGINE], 1); }},
@@ -295,8 +297,7 @@ const ReadCase kReadCases[] = {
     {"DriverOtherCaseMatchesNothing", "AudioDriver = null\r\n", [] { EXPECT_EQ(Options[OPT_AUDIO_DRIVER], 0); }},
     {"DriverFromAnotherMachine", "AudioDriver = DirectSound Speakers\r\n",
      [] { EXPECT_EQ(Options[OPT_AUDIO_DRIVER], 0); }},
-    {"DriverLastMatchCounts",
-     "AudioDriver = Null\r\nAudioDriver = FreeAudio Pulse Audio\r\nAudioDriver = Gone\r\n",
+    {"DriverLastMatchCounts", "AudioDriver = Null\r\nAudioDriver = FreeAudio Pulse Audio\r\nAudioDriver = Gone\r\n",
      [] { EXPECT_EQ(Options[OPT_AUDIO_DRIVER], 0); }},
     {"DefaultsKept", "Width=1024\r\n",
      [] {
@@ -367,8 +368,8 @@ TEST_F(SettingsRun, EverySettingOfTheTableRoundTrips) {
       {"Key", &KeyV[99], 77, 1},
   };
   for (const IniSetting& s : IniSettings())
-    EXPECT_TRUE(std::any_of(std::begin(values), std::end(values),
-                            [&](const Value& v) { return std::string(v.key) == s.key; }))
+    EXPECT_TRUE(
+        std::any_of(std::begin(values), std::end(values), [&](const Value& v) { return std::string(v.key) == s.key; }))
         << "no round trip for \"" << s.key << "\"";
 
   const std::vector<std::string> worked = {
@@ -379,7 +380,7 @@ TEST_F(SettingsRun, EverySettingOfTheTableRoundTrips) {
       "; AudioDriver = FreeAudio Pulse Audio", "; AudioDriver = FreeAudio ALSA", "; AudioDriver = Null", "",
       "[Controls]", "Key=0,38", "Key=3,37", "Key=5,39", "Key=8,40", "Key=10,90", "Key=11,88", "Key=12,67",
       "Key=13,86", "Key=20,305", "Key=99,77"};
-      // clang-format on
+  // clang-format on
   for (bool first : {true, false}) {
     SCOPED_TRACE(first ? "first set" : "second set");
     Options = {};
@@ -454,14 +455,10 @@ TEST_P(DefaultDriver, ByPrefix) { EXPECT_EQ(DefaultDriverIndex(GetParam().names)
 INSTANTIATE_TEST_SUITE_P(
     Lists, DefaultDriver,
     ::testing::Values(DriverCase{{"OpenAL Soft", "FreeAudio A", "freeaudio B", "Null"}, 2},
-                      DriverCase{{"OpenAL Soft", "Null"}, 0},
-                      DriverCase{{"Null", "openal Default"}, 1},
-                      DriverCase{{"FreeAudio A", "OpenAL Soft"}, 0},
-                      DriverCase{{"DirectSound", "FreeAudio"}, 1},
-                      DriverCase{{"FreeAudio", "DirectSound"}, 1},
-                      DriverCase{{"Null", "Silent"}, 0},
-                      DriverCase{{"Fre", "Open", "Null"}, 0},
-                      DriverCase{{}, 0}));
+                      DriverCase{{"OpenAL Soft", "Null"}, 0}, DriverCase{{"Null", "openal Default"}, 1},
+                      DriverCase{{"FreeAudio A", "OpenAL Soft"}, 0}, DriverCase{{"DirectSound", "FreeAudio"}, 1},
+                      DriverCase{{"FreeAudio", "DirectSound"}, 1}, DriverCase{{"Null", "Silent"}, 0},
+                      DriverCase{{"Fre", "Open", "Null"}, 0}, DriverCase{{}, 0}));
 
 TEST_F(SettingsRun, StartUpSetsTheChosenDriver) {
   struct Case {

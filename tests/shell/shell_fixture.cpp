@@ -10,13 +10,8 @@ namespace shelltest {
 
 int RunScripted(const TempTree& tree, Script& script) {
   if (!script.onTitle)
-    script.onTitle = [](int frame) {
-      headless::AtFrame(frame + 3, [] { headless::PressKey(KEY_ESCAPE); });
-    };
-  if (!script.onExit)
-    script.onExit = [](int frame) {
-      headless::AtFrame(frame, [] { headless::PressKey(KEY_A); });
-    };
+    script.onTitle = [](int frame) { headless::AtFrame(frame + 3, [] { headless::PressKey(KEY_ESCAPE); }); };
+  if (!script.onExit) script.onExit = [](int frame) { headless::AtFrame(frame, [] { headless::PressKey(KEY_A); }); };
   Script* s = &script;
   headless::OnFlip([s](int frame) {
     if (s->everyFlip) s->everyFlip(frame);

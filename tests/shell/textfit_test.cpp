@@ -35,8 +35,7 @@ std::string Outside(const std::vector<DrawRecord>& draws, const Box& box,
     const float w = static_cast<float>(TextWidth(d.text)), h = static_cast<float>(TextHeight(d.text));
     if (d.x < box.x || d.y < box.y || d.x + w > box.x + box.w || d.y + h > box.y + box.h)
       out << "\"" << d.text << "\" spans x " << d.x << ".." << d.x + w << ", y " << d.y << ".." << d.y + h
-          << "; its box x " << box.x << ".." << box.x + box.w << ", y " << box.y << ".." << box.y + box.h
-          << "\n";
+          << "; its box x " << box.x << ".." << box.x + box.w << ", y " << box.y << ".." << box.y + box.h << "\n";
   }
   return out.str();
 }

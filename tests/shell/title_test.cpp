@@ -24,7 +24,7 @@ using support::ClickStart;
 using support::DownAndSpace;
 using support::kStartX;
 using support::kStartY;
-constexpr int kMoreX = 400, kMoreY = 500;    // inside the "More" box at rest
+constexpr int kMoreX = 400, kMoreY = 500;  // inside the "More" box at rest
 
 bool HasRect(float x, float y, float w, float h) {
   for (const auto& d : headless::LastFrameDraws())
@@ -51,15 +51,12 @@ TEST_F(Title, FirstFrameAfterLoading) {
     seen.players = AvailablePlayers;
     seen.clock = headless::Display().open ? MilliSecs() : -1;
     seen.texts = true;
-    for (const char* t : {"Click Here to Start", "Less", "Normal", "More", "Vorrel", "Skorp",
-                          "Hit [Tab] for settings", "A Game by Morvath", "Font : Roboto Condensed by Google",
-                          "Sound Effects by Morvath"})
+    for (const char* t : {"Click Here to Start", "Less", "Normal", "More", "Vorrel", "Skorp", "Hit [Tab] for settings",
+                          "A Game by Morvath", "Font : Roboto Condensed by Google", "Sound Effects by Morvath"})
       seen.texts = seen.texts && LastFrameHasText(t);
     // narrow window: 416 wide panel, 13 units a frame; first frame slidein 1
     seen.panelSliding = HasRect(10 - (416 - 13), 960 - 430, 416, 422);
-    headless::AtFrame(frame + 40, [&] {
-      headless::PressKey(27);
-    });
+    headless::AtFrame(frame + 40, [&] { headless::PressKey(27); });
   };
   script.everyFlip = [&](int frame) {
     if (script.titleFrame >= 0 && frame == script.titleFrame + 36) seen.panelAtRest = HasRect(10, 530, 416, 422);
@@ -134,9 +131,9 @@ TEST_F(Title, DifficultyByKeysWrapsAndByPointer) {
   auto Note = [&] { modes.push_back(GameMode); };
   Script script;
   script.onTitle = [&](int f) {
-    headless::AtFrame(f + 2, [] { headless::PressKey(38); });   // Up: Normal -> Less
+    headless::AtFrame(f + 2, [] { headless::PressKey(38); });  // Up: Normal -> Less
     headless::AtFrame(f + 4, Note);
-    headless::AtFrame(f + 8, Note);                              // held: one step only
+    headless::AtFrame(f + 8, Note);  // held: one step only
     headless::AtFrame(f + 9, [] { headless::ReleaseKey(38); });
     headless::AtFrame(f + 11, [] { headless::PressKey(38); });  // Less -> More
     headless::AtFrame(f + 13, Note);
@@ -152,9 +149,7 @@ TEST_F(Title, DifficultyByKeysWrapsAndByPointer) {
       headless::PressKey(27);
     });
   };
-  script.everyFlip = [&](int) {
-    EXPECT_NE(InGame, 1) << "no game may start from these inputs";
-  };
+  script.everyFlip = [&](int) { EXPECT_NE(InGame, 1) << "no game may start from these inputs"; };
   RunScripted(tree, script);
   EXPECT_EQ(modes, (std::vector<int>{0, 0, 2, 0, 2}));
 }
@@ -248,8 +243,8 @@ TEST_F(Title, SongKeysStartTheirOwnSongSeedAndTempo) {
     int many = -1, seed = -1, tempo = -1, playing = -1, row = -9, dueIn = -1;
   };
   auto look = [] {
-    return Seen{QelM_Set[1], QelM_Many[0], QelM_SongSeed, QelM_Tempo, QelM_Playing, QelM_RowAt,
-                QelM_BeatAt - MilliSecs()};
+    return Seen{
+        QelM_Set[1], QelM_Many[0], QelM_SongSeed, QelM_Tempo, QelM_Playing, QelM_RowAt, QelM_BeatAt - MilliSecs()};
   };
   Seen started[3], before, again;
   Script script;
@@ -301,7 +296,6 @@ void ReleaseAndTapEsc(int frame) {
   });
 }
 
-
 // A walk from the title through a game, the pause menu's "Quit" and the name
 // entry back to the title, each step some frames after the one before it.
 struct WalkBack {
@@ -333,8 +327,7 @@ struct WalkBack {
         if (InGame != 0 || !LastFrameHasText("Click Here to Start")) break;
         phase = kBack;
         return true;
-      case kBack:
-        break;
+      case kBack: break;
     }
     return false;
   }
@@ -427,8 +420,7 @@ TEST_F(Title, AfterAGameTheButtonAndEscMustBeSeenUpFirst) {
         secondStart = frame;
         headless::RequestClose();
         break;
-      case kSecond:
-        break;
+      case kSecond: break;
     }
   };
   EXPECT_EQ(RunScripted(tree, script), 0);
@@ -465,8 +457,7 @@ TEST_F(Title, EachFrameDrawsAsRecorded) {
     text += "title frame " + std::to_string(titleFrames) + ": " + std::to_string(draws.size()) + " draws, sum " +
             std::to_string(sum) + ", mode " + std::to_string(GameMode) + ", HoldMe " + std::to_string(HoldMe) +
             ", fscroll " + std::to_string(fscroll) + "\n";
-    if (dumped.count(titleFrames) || (backAt > 0 && titleFrames >= backAt && titleFrames <= backAt + 2))
-      text += lines;
+    if (dumped.count(titleFrames) || (backAt > 0 && titleFrames >= backAt && titleFrames <= backAt + 2)) text += lines;
   };
   Script script;
   script.onTitle = [](int f) {

@@ -125,8 +125,8 @@ void Glyphs(const FontSpec& spec, std::string& glyf, std::string& loca) {
     g.U16(y0);
     g.U16(x1);
     g.U16(y1);
-    g.U16(3);  // last point of the contour
-    g.U16(0);  // no instructions
+    g.U16(3);                                // last point of the contour
+    g.U16(0);                                // no instructions
     for (int p = 0; p < 4; ++p) g.U8(0x01);  // on the curve, 16-bit deltas
     for (int d : {x0, 0, x1 - x0, 0}) g.U16(d);
     for (int d : {y0, y1 - y0, 0, y0 - y1}) g.U16(d);
@@ -156,8 +156,8 @@ void Strike(const FontSpec& spec, std::string& eblc, std::string& ebdt) {
       for (int x = 0; x < w; ++x) {
         const int bit = x * depth;
         const int shift = 8 - depth - bit % 8;
-        row[static_cast<size_t>(bit / 8)] = static_cast<char>(row[static_cast<size_t>(bit / 8)] |
-                                                             (StrikeLevel(spec, x, y) << shift));
+        row[static_cast<size_t>(bit / 8)] =
+            static_cast<char>(row[static_cast<size_t>(bit / 8)] | (StrikeLevel(spec, x, y) << shift));
       }
       img.b += row;
     }

@@ -25,12 +25,11 @@ bool AnyTextSeen(const std::string& text) {
 }
 
 int CountKind(const std::vector<headless::DrawRecord>& draws, headless::DrawKind kind) {
-  return static_cast<int>(std::count_if(draws.begin(), draws.end(),
-                                        [kind](const headless::DrawRecord& d) { return d.kind == kind; }));
+  return static_cast<int>(
+      std::count_if(draws.begin(), draws.end(), [kind](const headless::DrawRecord& d) { return d.kind == kind; }));
 }
 
-std::vector<headless::DrawRecord> OfKind(const std::vector<headless::DrawRecord>& draws,
-                                         headless::DrawKind kind) {
+std::vector<headless::DrawRecord> OfKind(const std::vector<headless::DrawRecord>& draws, headless::DrawKind kind) {
   std::vector<headless::DrawRecord> out;
   for (const auto& d : draws)
     if (d.kind == kind) out.push_back(d);

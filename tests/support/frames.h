@@ -17,8 +17,7 @@ bool LastFrameHasText(const std::string& text);
 bool AnyTextSeen(const std::string& text);
 
 int CountKind(const std::vector<headless::DrawRecord>& draws, headless::DrawKind kind);
-std::vector<headless::DrawRecord> OfKind(const std::vector<headless::DrawRecord>& draws,
-                                         headless::DrawKind kind);
+std::vector<headless::DrawRecord> OfKind(const std::vector<headless::DrawRecord>& draws, headless::DrawKind kind);
 
 // One line per draw with every field of its record, floats to the bit.
 std::string DrawLines(const std::vector<headless::DrawRecord>& draws);
