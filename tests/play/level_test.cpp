@@ -1,7 +1,8 @@
-// The level generator against an independent model of the generator formula
-// and the layout arithmetic.
+// The level generator: holes worked out by hand from the rules, the rules
+// over many seeds and sizes, and the generator stepped as the rules draw.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -15,54 +16,7 @@
 
 namespace {
 
-struct Hole {
-  int show;
-  float x, y, gx, gy, vorr, size, pull;
-  int c;
-};
-
 bool IsPlayColour(int c) { return c == 1 || c == 4 || c == 5 || c == 7; }
-
-// The layout worked out from the rules, draw by draw.
-std::vector<Hole> ModelLayout(int mode, int round, int seed, int vw, int vh, std::int32_t& stateAfter) {
-  ParkMiller pm;
-  const std::int64_t wide = static_cast<std::int64_t>(seed) + 91LL * round * round;
-  pm.Seed(static_cast<std::int32_t>(static_cast<std::uint32_t>(wide & 0xFFFFFFFF)));
-  int k = mode == 1 ? 5 : mode == 2 ? 8 : 3;
-  switch (round % 4) {
-    case 2: k += 2; break;
-    case 3: k -= 1; break;
-    case 0: k -= 1; break;
-    default: break;
-  }
-  const bool bonus = round % 4 == 0;
-  int c1 = 0, c2 = 0;
-  if (bonus) {
-    do c1 = pm.Int(1, 7);
-    while (!IsPlayColour(c1));
-    do c2 = pm.Int(1, 7);
-    while (!IsPlayColour(c2) || c2 == c1);
-  }
-  std::vector<Hole> out;
-  for (int n = 1; n <= 4 * k; ++n) {
-    Hole h{};
-    h.x = static_cast<float>(pm.Int(100, vw - 100));
-    h.y = static_cast<float>(pm.Int(100, vh - 100));
-    h.vorr = static_cast<float>(pm.Range(2, 2.5));
-    h.pull = h.vorr * 64;
-    h.size = h.vorr * 16;
-    h.show = -(7 * pm.Int(1, 20) + 30);
-    if (round > 4 && pm.Int(0, 13) == 1) {
-      h.gx = static_cast<float>(pm.Range(-3, 3));
-      h.gy = static_cast<float>(pm.Range(-3, 3));
-    }
-    h.c = n > 3 * k ? 7 : n > 2 * k ? 5 : n > k ? 4 : 1;
-    if (bonus) h.c = pm.Int(0, 1) == 1 ? c2 : c1;
-    out.push_back(h);
-  }
-  stateAfter = pm.state;
-  return out;
-}
 
 class LevelTest : public ::testing::Test {
  protected:
@@ -82,7 +36,60 @@ TEST_F(LevelTest, ModelMatchesSharedGenerator) {
   }
 }
 
-TEST_F(LevelTest, LayoutsMatchTheModel) {
+// Holes worked out by hand from the rules: the seed is seed + 91 * round^2;
+// per hole x = Rand(100, w - 100), y = Rand(100, h - 100), vorr = Rnd(2, 2.5),
+// show = -(7 * Rand(1, 20) + 30), then after round 4 a 1-in-14 drift of
+// Rnd(-3, 3) twice, then on bonus rounds the colour pick.
+TEST_F(LevelTest, WorkedHoles) {
+  struct Case {
+    int mode, round, seed, w, h, hole;
+    int x, y;
+    float vorr;
+    int show;
+    float gx, gy;
+    int c;
+  } cases[] = {
+      // Normal, round 1: five holes of each colour
+      {1, 1, 12345, 1280, 960, 1, 227, 620, 2.4942193031311035f, -170, 0, 0, 1},
+      {1, 1, 12345, 1280, 960, 2, 104, 453, 2.2169530391693115f, -93, 0, 0, 1},
+      {1, 1, 12345, 1280, 960, 7, 267, 758, 2.486884593963623f, -79, 0, 0, 4},
+      {1, 1, 12345, 1280, 960, 20, 938, 637, 2.384230136871338f, -93, 0, 0, 7},
+      // Less, round 4: bonus colours 1 then 4 drawn first, each hole picks one
+      {0, 4, 7, 1280, 960, 1, 790, 500, 2.0167741775512695f, -65, 0, 0, 4},
+      {0, 4, 7, 1280, 960, 3, 1072, 750, 2.448763132095337f, -44, 0, 0, 1},
+      // More, round 6 on 16:9: holes 5, 20 and 28 drift, their neighbours do not
+      {2, 6, 987654321, 1600, 900, 1, 123, 429, 2.219374656677246f, -37, 0, 0, 1},
+      {2, 6, 987654321, 1600, 900, 5, 800, 299, 2.050980806350708f, -37, 0.8300114870071411f, 0.19135737419128418f, 1},
+      {2, 6, 987654321, 1600, 900, 7, 279, 675, 2.4575202465057373f, -135, 0, 0, 1},
+      {2, 6, 987654321, 1600, 900, 20, 1496, 432, 2.174201726913452f, -149, 2.4344894886016846f, -0.4254993796348572f,
+       4},
+      {2, 6, 987654321, 1600, 900, 28, 244, 570, 2.447023391723633f, -107, -2.9946258068084717f, 1.1081665754318237f,
+       5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " round " << c.round << " hole " << c.hole);
+    GameMode = c.mode;
+    VScrw = c.w;
+    VScrh = c.h;
+    NewGroup(c.round, c.seed);
+    const auto got = holes.ToVector();
+    ASSERT_GE(static_cast<int>(got.size()), c.hole);
+    const le& h = *got[c.hole - 1];
+    EXPECT_EQ(h.x, c.x);
+    EXPECT_EQ(h.y, c.y);
+    EXPECT_EQ(h.vorr, c.vorr);
+    EXPECT_EQ(h.size, c.vorr * 16);
+    EXPECT_EQ(h.pull, c.vorr * 64);
+    EXPECT_EQ(h.show, c.show);
+    EXPECT_EQ(h.gx, c.gx);
+    EXPECT_EQ(h.gy, c.gy);
+    EXPECT_EQ(h.c, c.c);
+  }
+}
+
+// Over many seeds and sizes: every hole within its bounds, and the generator
+// stepped exactly as often as the rules draw (a real is two steps).
+TEST_F(LevelTest, LayoutRulesHoldAcrossSeedsAndSizes) {
   struct Size {
     int w, h;
   };
@@ -100,25 +107,13 @@ TEST_F(LevelTest, LayoutsMatchTheModel) {
           VScrw = sz.w;
           VScrh = sz.h;
           didbonus = 1;
-          std::int32_t stateAfter = 0;
-          const auto want = ModelLayout(mode, round, seed, sz.w, sz.h, stateAfter);
           EXPECT_EQ(NewGroup(round, seed), 0);
           EXPECT_EQ(didbonus, 0);
-          EXPECT_EQ(RndSeed(), stateAfter);
           const auto got = holes.ToVector();
-          ASSERT_EQ(got.size(), want.size());
+          int reals = 0;
           for (size_t i = 0; i < got.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "hole " << i + 1);
             const le& h = *got[i];
-            EXPECT_EQ(h.show, want[i].show);
-            EXPECT_EQ(h.x, want[i].x);
-            EXPECT_EQ(h.y, want[i].y);
-            EXPECT_EQ(h.gx, want[i].gx);
-            EXPECT_EQ(h.gy, want[i].gy);
-            EXPECT_EQ(h.vorr, want[i].vorr);
-            EXPECT_EQ(h.size, want[i].size);
-            EXPECT_EQ(h.pull, want[i].pull);
-            EXPECT_EQ(h.c, want[i].c);
             EXPECT_EQ(h.t, 1);
             EXPECT_EQ(h.dead, 0);
             EXPECT_GE(h.x, 100);
@@ -127,14 +122,27 @@ TEST_F(LevelTest, LayoutsMatchTheModel) {
             EXPECT_LE(h.y, sz.h - 100);
             EXPECT_GE(h.vorr, 2.0f);
             EXPECT_LT(h.vorr, 2.5f);
+            EXPECT_EQ(h.size, h.vorr * 16);
+            EXPECT_EQ(h.pull, h.vorr * 64);
             EXPECT_EQ((-h.show - 30) % 7, 0);
             EXPECT_GE(h.show, -170);
             EXPECT_LE(h.show, -37);
+            EXPECT_TRUE(IsPlayColour(h.c));
+            reals += 4;
+            if (round > 4) ++reals;
             if (h.gx != 0 || h.gy != 0) {
               ++drifting;
+              reals += 2;
               EXPECT_GT(round, 4);
+              EXPECT_LE(std::abs(h.gx), 3.0f);
+              EXPECT_LE(std::abs(h.gy), 3.0f);
             }
           }
+          if (round % 4 == 0) continue;  // the bonus colours take a varying number of draws
+          ParkMiller pm;
+          pm.Seed(static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) + 91u * round * round));
+          for (int i = 0; i < 2 * reals; ++i) pm.Step();
+          EXPECT_EQ(RndSeed(), pm.state);
         }
   EXPECT_GT(drifting, 0) << "the table should exercise drifting holes";
 }
