@@ -24,8 +24,6 @@ bool TakeBudget(int kind) {
 
 }  // namespace
 
-void SetDrawBudget(BudgetKind kind, int most) { DrawMax[kind] = most; }
-
 void ClearDrawCount(BudgetKind kind) { DrawCount[kind] = 0; }
 
 int Limit(int value, int low, int high) {

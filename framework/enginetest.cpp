@@ -72,7 +72,7 @@ int AimFor(int target, int size) {
     // same spell.
     for (int again = 0; again < kSlowRepeats && reading <= target - 2; ++again) {
       Delay(kPauseBeforeRepeat);
-      LastFrame = MMillisecs();  // the pause is no frame of the step
+      RestartFrameClock();  // the pause is no frame of the step
       reading = RunStep(n, size);
     }
     if (reading >= target - 2) lastGood = n;

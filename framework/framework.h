@@ -74,9 +74,8 @@ bool DrawnFrame();
 // Draws one frame with the scaled top-left corner at (x, y), on drawn frames
 // and within the budget of its kind.
 int drawimg(int img, int x, int y, int frame, int kind);
-// The budget of a kind: the most draws it takes in a frame, and its count so
-// far (the options overlay starts the count again for its own sprites).
-void SetDrawBudget(BudgetKind kind, int most);
+// Starts a kind's count of draws in this frame again (the options overlay,
+// for its own sprites).
 void ClearDrawCount(BudgetKind kind);
 // The image under kind 1, then the glow (the image itself when glow is 0)
 // additively, gscale times larger, under kind 2; scale, alpha and blend are

@@ -60,7 +60,7 @@ void GamePaused();
 void GameResumed(int pausedAt);
 // score + points in wrapping 32-bit arithmetic.
 void AddScore(int points);
-// Every best value 0 (at load).
+// Every best value 0 (at load, a new game).
 void ClearBests();
 // No badge earned yet (a new game).
 void ClearBadges();

@@ -1,4 +1,5 @@
-// Where the framework's state lives, and the one call that puts it back.
+// Where FrameworkState lives, and the one call that puts back all the
+// framework's state (its tables: ResetFrameworkTables, tables.cpp).
 #include "framework/framework.h"
 
 FrameworkState frameworkState;

@@ -4,11 +4,10 @@
 
 #include "framework/framework.h"
 #include "platform/text.h"
-#include "textops.h"
 
-std::string IniLeft(const std::string& line) { return Upper(textops::Trim(SplitText(line, "=", 1, 0))); }
+std::string IniLeft(const std::string& line) { return Upper(Trim(SplitText(line, "=", 1, 0))); }
 
-std::string IniRight(const std::string& line) { return textops::Trim(SplitText(line, "=", 2, 0)); }
+std::string IniRight(const std::string& line) { return Trim(SplitText(line, "=", 2, 0)); }
 
 int Hex2Int(const std::string& s) {
   std::uint32_t value = 0;  // unsigned, so digits past eight fall off the top

@@ -7,8 +7,6 @@
 
 namespace textops {
 
-inline std::string Trim(const std::string& s) { return ::Trim(s); }
-
 // Instr, but an empty needle is found at start only while start is at most
 // length + 1.
 inline int Find(const std::string& s, const std::string& needle, int start) {

@@ -3,7 +3,7 @@
 #include "textops.h"
 
 std::string SplitText(const std::string& s, const std::string& delim, int n, int spaces) {
-  const std::string t = textops::Trim(s);
+  const std::string t = Trim(s);
   const bool spaceMode = spaces == 1;
   int start = 1;
   int last = 0;

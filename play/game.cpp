@@ -19,7 +19,7 @@ void GameSetup(GameState& gs) {
   gs.endcode = 0;
   score = 0;
   ClearBadges();
-  for (int i = 1; i <= 30; ++i) MyBest[i] = 0;
+  ClearBests();
   gs.shots = 10;
   gs.round = 1;
   gs.seed = MilliSecs();

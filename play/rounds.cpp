@@ -50,7 +50,7 @@ void LevelComplete(const GameState& gs) {
   Text(cx, h + 50, Str(gs.shots * 100), ALIGN_CENTRE, ALIGN_CENTRE);
   if (didbonus == 0) {
     didbonus = 1;
-    score = WrappingAdd(score, gs.shots * 100);
+    AddScore(gs.shots * 100);
   }
   UseFont(1, 4);
   SetCol(255, 180, 180, 1);

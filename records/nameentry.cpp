@@ -17,8 +17,6 @@ bool EndKeysHeld() { return KeyDown(KEY_ESCAPE) || MouseDown(1) || KeyDown(KEY_E
 
 void WaitEndKeysUp() { SleepWhile(EndKeysHeld); }
 
-void StripeBackground() { DrawStripes(true); }
-
 // Codes 32..255 but for 127 and "|", which the score file could not hold.
 bool NameCharAllowed(int c) { return c >= 32 && c != 127 && c != '|' && c <= 255; }
 
@@ -30,7 +28,7 @@ int GetPlayerName() {
   bool done = false;
   while (!done) {
     Cls();
-    StripeBackground();
+    DrawStripes(true);  // reddish
     ResetDraw();
     const int c = GetChar();
     if (NameCharAllowed(c)) MyName += static_cast<char>(c);

@@ -113,20 +113,6 @@ void DrawBackground(const PanelLayout& at) {
            static_cast<float>(at.H - 160));
 }
 
-// The records the history walk removes: those of the filter beyond its 50
-// newest that are not in the table. They stay alive until the call ends,
-// since the detail box may show one.
-struct Pruning {
-  std::vector<std::shared_ptr<Scores>> removed;
-
-  static bool Due(int k, const Scores& s) { return k > 50 && !InTable(&s); }
-  // The visited record itself: no search from the list's head.
-  void Remove(List<Scores>::Link& link) {
-    removed.push_back(link.Value());
-    link.Remove();
-  }
-};
-
 // Record number k's column at x: point, line to the newer point, border, the
 // pointer's pick and the highlight.
 void DrawColumn(const PanelLayout& at, int x, int k, const std::shared_ptr<Scores>& s, std::int64_t top, bool held) {
@@ -151,8 +137,9 @@ void DrawColumn(const PanelLayout& at, int x, int k, const std::shared_ptr<Score
 }
 
 // One walk over the filter's records, newest first: the held pick, the
-// columns that fit and the pruning. 1 when a record is complete.
-int DrawHistory(const PanelLayout& at, int mode, int level, int flags, std::int64_t top, bool held, Pruning& pruning) {
+// columns that fit and the pruning of the filter's records beyond its 50
+// newest that are not in the table. 1 when a record is complete.
+int DrawHistory(const PanelLayout& at, int mode, int level, int flags, std::int64_t top, bool held) {
   int result = 0, k = 0;
   std::int64_t X = at.firstColumn;
   Highscores.EachLink([&](List<Scores>::Link& link) {
@@ -165,12 +152,14 @@ int DrawHistory(const PanelLayout& at, int mode, int level, int flags, std::int6
       GetTheLastOne = 0;
     }
     if (k == HoldMe && !drawscore) drawscore = s;
-    const bool prune = Pruning::Due(k, *s);
+    const bool prune = k > 50 && !InTable(s.get());
     if (X > at.left - 14) {
       DrawColumn(at, static_cast<int>(X), k, s, top, held);
       X -= 18;
     }
-    if (prune) pruning.Remove(link);
+    // the visited record itself, no search from the head; drawscore keeps
+    // it for the detail box
+    if (prune) link.Remove();
   });
   return result;
 }
@@ -266,11 +255,9 @@ int Graph(int slide, int mode, int level, int flags) {
   DrawBackground(at);
   drawscore.reset();
   const bool held = MouseDown(1);
-  Pruning pruning;
-  const int result = DrawHistory(at, mode, level, flags, top, held, pruning);
+  const int result = DrawHistory(at, mode, level, flags, top, held);
   EdgeScroll(at);
   if (DrawTopTable(at, held) > 10) DrawThankYou(at);
-  // drawscore may be a record pruned above: pruning still holds it
   if (drawscore) DrawDetail(at, *drawscore);
   GetTheLastOne = 0;
   return result;

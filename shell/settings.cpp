@@ -64,7 +64,7 @@ const IniSetting* SettingFor(const std::string& key) {
 bool IniLineKnown(const std::string& line) {
   const std::string t = Trim(line);
   if (t.empty() || t[0] == ';' || (t.front() == '[' && t.back() == ']')) return true;
-  return SettingFor(Upper(Trim(SplitText(t, "=", 1)))) != nullptr;
+  return SettingFor(IniLeft(t)) != nullptr;
 }
 
 enum class IniRead { Missing, Read, Keep };
@@ -78,7 +78,7 @@ IniRead ReadIni(const std::string& path, std::vector<std::string>& lines) {
   const bool link = IsLink(path);
   bool known = true;
   const LinesRead r = ReadLines(path, kIniReadCap, kIniLineCap, [&](std::string& line) {
-    known = known && IniLineKnown(line);
+    known = known && (!link || IniLineKnown(line));
     lines.push_back(std::move(line));
   });
   const char* const kept = "; it is left as it is and this run's settings are not saved";
@@ -117,9 +117,9 @@ bool WordReads(const IniWord& w, const std::string& upperValue) {
 }
 
 void ApplyIniLine(const std::string& line, bool& named) {
-  const IniSetting* s = SettingFor(Upper(Trim(SplitText(line, "=", 1))));
+  const IniSetting* s = SettingFor(IniLeft(line));
   if (!s) return;
-  const std::string value = Trim(SplitText(line, "=", 2));
+  const std::string value = IniRight(line);
   switch (s->kind) {
     case IniKind::Number: s->at(s->slots.first) = IniNumber(value); break;
     case IniKind::Words:

@@ -105,8 +105,6 @@ int GameMain() {
 
   HideMouse();
   RestartFrameClock();
-  SetDrawBudget(BUDGET_SPRITES, 50000);
-  SetDrawBudget(BUDGET_GLOW, 50000);
 
   ScanJoysticks();
   GCSetMode(GC_MANUAL);

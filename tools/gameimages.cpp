@@ -134,8 +134,8 @@ Image Shooter() {
   // clang-format off
   SDF hullShape = Polygon({{16, 1.2f}, {20.2f, 12.5f}, {29.8f, 25.5f}, {29.0f, 27.6f}, {21.0f, 25.0f},
                            {19.2f, 29.2f}, {12.8f, 29.2f}, {11.0f, 25.0f}, {3.0f, 27.6f}, {2.2f, 25.5f},
-                           // clang-format on
                            {11.8f, 12.5f}});
+  // clang-format on
   SDF spine = Polygon({{16, 3.5f}, {18.6f, 13.5f}, {17.8f, 27.8f}, {14.2f, 27.8f}, {13.4f, 13.5f}});
   Mask bodyM = Rasterise(S, S, hullShape);
   Image img(S, S);

@@ -52,7 +52,9 @@ SDF Polygon(std::vector<V2> v) {
       float t = std::clamp(Dot(w, e) / Dot(e, e), 0.f, 1.f);
       V2 b = w - e * t;
       d = std::min(d, Dot(b, b));
-      bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+      const bool c1 = p.y >= v[i].y;
+      const bool c2 = p.y < v[j].y;
+      const bool c3 = e.x * w.y > e.y * w.x;
       if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);

@@ -16,7 +16,6 @@ class LoadCache {
   int Find() const;
   // Records the handle loaded under the last stamp.
   void Remember(int handle);
-  void Clear() { entries_.clear(); }
 
  private:
   struct Entry {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw.h"
+
 namespace headless {
 
 // Thrown by EndProgram().
@@ -97,7 +99,7 @@ struct DrawRecord {
   int font = 0;
   int red = 255, green = 255, blue = 255;
   float alpha = 1, rotation = 0, scaleX = 1, scaleY = 1, lineWidth = 1;
-  int blend = 4;  // MASKBLEND
+  int blend = MASKBLEND;
 };
 // Draws of the frame being drawn now (since the last flip).
 const std::vector<DrawRecord>& CurrentDraws();

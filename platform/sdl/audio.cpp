@@ -355,7 +355,6 @@ int LoadSound(const std::string& path, int flags) {
   s->rate = decoded.rate;
   s->channels = decoded.channels;
   s->samples = MixSamples(decoded.samples);
-  decoded.samples = {};
   s->samples.resize(s->samples.size() - s->samples.size() % static_cast<std::size_t>(s->channels));
   s->loop = (flags & SOUND_LOOP) != 0;
   if (s->samples.empty()) return 0;

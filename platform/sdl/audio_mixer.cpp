@@ -1,4 +1,5 @@
-// Software mixing of one voice into a stereo float buffer.
+// The software mixer's arithmetic: voices into a stereo float buffer, the
+// 16-bit sample store, the output limiter and the stream clock.
 #include "audio_mixer.h"
 
 #include <algorithm>

@@ -177,7 +177,6 @@ struct Renderer {
   bool restart = false;        // the next draw starts the vertex buffer again
   std::size_t frameQuads = 0;  // quads asked for since the last frame ended
   int quietFrames = 0;         // frames in a row of fewer than kQuietQuads
-  bool roomy = false;          // room taken beyond a quiet frame's since the last give-back
   int page = -1;
   int blend = -1;
   int glBlend = -1;  // the blend state GL has
@@ -580,6 +579,8 @@ std::vector<Point> Hull(std::vector<Point> pts) {
 // too. Past the ends every strip and band is bounded by its long edges only.
 bool EndsOffScreen(const Instance* quads, std::size_t first, std::size_t last) {
   std::vector<Point> left, right;
+  left.reserve(2 * (last - first + 1));
+  right.reserve(2 * (last - first + 1));
   for (std::size_t i = first; i <= last; ++i) {
     const Corners c(quads[i]);
     const Edge top = TopEdge(c), bottom = BottomEdge(c);
@@ -753,13 +754,12 @@ void RendererEndFrame() {
   R.restart = true;
   if (R.frameQuads >= kQuietQuads) {
     R.quietFrames = 0;
-    R.roomy = true;
-  } else if (++R.quietFrames >= kQuietFrames && R.roomy && R.ready && R.pending.empty()) {
-    R.roomy = false;
+  } else if (++R.quietFrames >= kQuietFrames && R.ready && R.pending.empty() &&
+             (R.ringQuads > kQuietQuads || R.pending.capacity() > kQuietQuads)) {
+    // the room a heavier stretch grew, given back
     std::vector<Instance>().swap(R.pending);
     R.pending.reserve(kQuietQuads);
     std::vector<Renderer::Run>().swap(R.runs);
-    gl.BindBuffer(GL_ARRAY_BUFFER, R.vbo);
     SizeVertexBuffer(kQuietQuads);
   }
   R.frameQuads = 0;

@@ -111,7 +111,8 @@ int AtlasPageWidth(int page);
 int AtlasPageHeight(int page);
 
 // ---- Renderer
-// Loads the GL entry points and builds the shader; needs a current context.
+// Loads the GL entry points and builds the shader programs; needs a current
+// context.
 bool RendererInit();
 bool RendererReady();
 // Called by the display with the frame's size; virtual size sets the projection.

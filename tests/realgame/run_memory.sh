@@ -95,11 +95,6 @@ focus() {
   xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win" 2>/dev/null
   return 0
 }
-hold() {
-  xdotool keydown "$1"
-  sleep 0.3
-  xdotool keyup "$1"
-}
 
 wait_for 180 at_least 'Finished Loading' 1 || fail "the game never finished loading"
 title_wait "$win" "$work/title.png" || fail "the title screen never showed"
@@ -113,11 +108,11 @@ xdotool mousemove --window "$win" 640 480
 sleep 0.3
 start_click "$win" "$work/field.png" || fail "no game started on a click of the prompt"
 sleep 2
-hold Escape
+hold_key Escape
 sleep 1.5
-hold Down
+hold_key Down
 sleep 0.5
-hold space
+hold_key space
 sleep 6
 xdotool key Return
 title_wait "$win" "$work/title.png" || fail "no title after the game"

@@ -94,9 +94,7 @@ class Panel : public ::testing::Test {
     return out;
   }
   static const DrawRecord* TextAt(const std::vector<DrawRecord>& draws, const std::string& text) {
-    for (const auto& d : draws)
-      if (d.kind == DrawKind::Text && d.text == text) return &d;
-    return nullptr;
+    return support::FindText(draws, text);
   }
   // The graph columns drawn with the highlight of the picked game, by record
   // number (column k stands at L + 306 - 18 (k - 1)).
@@ -750,8 +748,7 @@ TEST_F(Panel, EachStateDrawsAsRecorded) {
   Take("pruning");
   Take("after pruning");
 
-  const std::string here = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/') + 1);
-  EXPECT_EQ(support::CompareWithRecording(here + "panel_draws.txt", text), "");
+  EXPECT_EQ(support::CompareWithRecording(support::BesideSource(__FILE__, "panel_draws.txt"), text), "");
 }
 
 }  // namespace

@@ -484,8 +484,7 @@ TEST_F(Title, EachFrameDrawsAsRecorded) {
   };
   EXPECT_EQ(RunScripted(tree, script), 0);
   ASSERT_EQ(walk.phase, WalkBack::kBack) << "the run did not come back to the title";
-  const std::string here = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/') + 1);
-  EXPECT_EQ(support::CompareWithRecording(here + "title_draws.txt", text), "");
+  EXPECT_EQ(support::CompareWithRecording(support::BesideSource(__FILE__, "title_draws.txt"), text), "");
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
+
+#include "support/bytes.h"
 
 namespace support {
 
@@ -54,15 +54,19 @@ std::string DrawLines(const std::vector<headless::DrawRecord>& draws) {
   return out;
 }
 
+std::string BesideSource(const char* sourceFile, const std::string& name) {
+  const std::string file = sourceFile;
+  return file.substr(0, file.rfind('/') + 1) + name;
+}
+
 std::string CompareWithRecording(const std::string& path, const std::string& text) {
   if (std::getenv("GAME_RECORD_DRAWS")) {
-    std::ofstream(path, std::ios::binary) << text;
+    WriteBytes(path, text);
     std::fprintf(stderr, "recorded %s\n", path.c_str());
     return "";
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "no recording at " + path;
-  const std::string want((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!Exists(path)) return "no recording at " + path;
+  const std::string want = ReadBytes(path);
   if (want == text) return "";
   std::istringstream a(want), b(text);
   std::string la, lb;

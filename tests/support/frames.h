@@ -25,5 +25,7 @@ std::string DrawLines(const std::vector<headless::DrawRecord>& draws);
 // With GAME_RECORD_DRAWS set in the environment the file is written from text
 // instead: for a change that means to draw differently, whose diff is then read.
 std::string CompareWithRecording(const std::string& path, const std::string& text);
+// The file name beside a source file (pass __FILE__).
+std::string BesideSource(const char* sourceFile, const std::string& name);
 
 }  // namespace support
